@@ -1,0 +1,16 @@
+#pragma once
+
+#include "drawing_settings.h"
+#include "view_transform.h"
+
+#include "document/measure.h"
+
+// What one paint pass reads and writes: the document (derived values, working
+// points and text boxes are written back), the scale, the view and the look.
+struct PaintContext {
+    TDocument& document;
+    const Scale& scale;
+    ViewTransform view;
+    const DrawingSettings& settings;
+    VertexTotals& calc; // totals of the last vertex-list element computed
+};

@@ -1,0 +1,127 @@
+#include "qpainter_canvas.h"
+
+#include "font_mapping.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygon>
+
+#include <algorithm>
+
+namespace {
+
+QRect BoxOf(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    // The box covers left … right − 1 and top … bottom − 1, whichever corner
+    // comes first.
+    const int left = std::min(x1, x2), right = std::max(x1, x2);
+    const int top = std::min(y1, y2), bottom = std::max(y1, y2);
+    return QRect(left, top, std::max(right - left - 1, 0), std::max(bottom - top - 1, 0));
+}
+
+} // namespace
+
+QPainterCanvas::QPainterCanvas(QPainter& painter, std::int32_t width, std::int32_t height,
+                               DibDevice* device)
+    : painter_(painter), width_(width), height_(height), device_(device) {
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    painter_.setBackgroundMode(Qt::TransparentMode);
+}
+
+QPainterCanvas::~QPainterCanvas() = default;
+
+void QPainterCanvas::SetFont(const CanvasFont& font) {
+    if (font == Font() && !fontDirty_)
+        return;
+    Canvas::SetFont(font);
+    fontDirty_ = true;
+}
+
+void QPainterCanvas::ApplyFont() {
+    if (!fontDirty_)
+        return;
+    qfont_ = ToQFont(Font());
+    metrics_.emplace(qfont_);
+    fontDirty_ = false;
+}
+
+void QPainterCanvas::ApplyPen() {
+    QPen pen(ToQColor(PenColor()));
+    pen.setWidth(std::max(PenWidth(), 1));
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter_.setPen(pen);
+}
+
+void QPainterCanvas::ApplyBrush() {
+    if (Brush() == BrushStyle::Clear)
+        painter_.setBrush(Qt::NoBrush);
+    else
+        painter_.setBrush(ToQColor(BrushColor()));
+}
+
+void QPainterCanvas::LineTo(std::int32_t x, std::int32_t y) {
+    ApplyPen();
+    painter_.drawLine(position_.x, position_.y, x, y);
+    position_ = {x, y};
+}
+
+void QPainterCanvas::PolyBezierTo(std::span<const CanvasPoint, 3> p) {
+    ApplyPen();
+    painter_.setBrush(Qt::NoBrush);
+    QPainterPath path(QPointF(position_.x, position_.y));
+    path.cubicTo(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
+    painter_.drawPath(path);
+    position_ = p[2];
+}
+
+void QPainterCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    ApplyPen();
+    ApplyBrush();
+    painter_.drawRect(BoxOf(x1, y1, x2, y2));
+}
+
+void QPainterCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    ApplyPen();
+    ApplyBrush();
+    painter_.drawEllipse(BoxOf(x1, y1, x2, y2));
+}
+
+void QPainterCanvas::FillRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    painter_.fillRect(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                            QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1)),
+                      ToQColor(BrushColor()));
+}
+
+void QPainterCanvas::FillPath(std::span<const CanvasPoint> points) {
+    QPolygon polygon;
+    polygon.reserve(static_cast<int>(points.size()));
+    for (const CanvasPoint& p : points)
+        polygon << QPoint(p.x, p.y);
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(ToQColor(BrushColor()));
+    painter_.drawPolygon(polygon);
+}
+
+void QPainterCanvas::TextOut(std::int32_t x, std::int32_t y, QStringView text) {
+    if (text.isEmpty())
+        return;
+    ApplyFont();
+    painter_.setFont(qfont_);
+    painter_.setPen(ToQColor(TextColor()));
+    const QString s = text.toString();
+    if (Font().escapement == 0) {
+        painter_.drawText(x, y + metrics_->ascent(), s);
+        return;
+    }
+    painter_.save();
+    painter_.translate(x, y);
+    painter_.rotate(-Font().escapement / 10.0);
+    painter_.drawText(0, metrics_->ascent(), s);
+    painter_.restore();
+}
+
+QSize QPainterCanvas::TextExtent(QStringView text) {
+    ApplyFont();
+    return QSize(metrics_->horizontalAdvance(text.toString()), metrics_->height());
+}

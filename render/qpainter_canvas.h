@@ -1,0 +1,50 @@
+#pragma once
+
+#include "canvas.h"
+
+#include <QFont>
+#include <QFontMetrics>
+
+#include <memory>
+#include <optional>
+
+class QPainter;
+
+// Canvas over a QPainter: the screen back buffer, printers, SVG and picture
+// export. Lines and fills are drawn without antialiasing, as pixel-exact as the
+// coordinates they are given; text is antialiased.
+class QPainterCanvas final : public Canvas {
+public:
+    // painter must stay active while the canvas is used; device may be null
+    // when the target takes no pictures.
+    QPainterCanvas(QPainter& painter, std::int32_t width, std::int32_t height,
+                   DibDevice* device = nullptr);
+    ~QPainterCanvas() override;
+
+    std::int32_t Width() const override { return width_; }
+    std::int32_t Height() const override { return height_; }
+
+    void SetFont(const CanvasFont& font) override;
+    void LineTo(std::int32_t x, std::int32_t y) override;
+    void PolyBezierTo(std::span<const CanvasPoint, 3> points) override;
+    void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
+    void Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
+    void FillRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
+    void FillPath(std::span<const CanvasPoint> points) override;
+    void TextOut(std::int32_t x, std::int32_t y, QStringView text) override;
+    QSize TextExtent(QStringView text) override;
+    DibDevice* Device() override { return device_; }
+
+private:
+    void ApplyPen();
+    void ApplyBrush();
+    void ApplyFont();
+
+    QPainter& painter_;
+    std::int32_t width_;
+    std::int32_t height_;
+    DibDevice* device_;
+    QFont qfont_;
+    std::optional<QFontMetrics> metrics_;
+    bool fontDirty_ = true;
+};

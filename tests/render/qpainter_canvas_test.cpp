@@ -1,0 +1,71 @@
+#include "render/qpainter_canvas.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Fonts need a GUI application; one for the whole test program.
+QGuiApplication& App() {
+    static int argc = 1;
+    static char name[] = "render_tests";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+    return app;
+}
+
+} // namespace
+
+TEST(QPainterCanvas, DrawsLinesBoxesAndFillsOnTheBackBuffer) {
+    App();
+    QImage image(60, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        QPainterCanvas canvas(painter, image.width(), image.height());
+        canvas.SetPen(clRed, 1);
+        canvas.MoveTo(0, 5);
+        canvas.LineTo(59, 5);
+        canvas.SetBrush(clBlack, BrushStyle::Clear);
+        canvas.Rectangle(10, 10, 20, 20);
+        canvas.SetBrushColor(0x00FF0000); // blue
+        const CanvasPoint triangle[] = {{40, 10}, {50, 30}, {30, 30}};
+        canvas.FillPath(triangle);
+    }
+    EXPECT_EQ(image.pixel(30, 5), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(10, 15), qRgb(255, 0, 0)) << "left side of the box";
+    EXPECT_EQ(image.pixel(19, 15), qRgb(255, 0, 0)) << "right side at right − 1";
+    EXPECT_EQ(image.pixel(20, 15), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(15, 15), qRgb(255, 255, 255)) << "clear brush leaves the inside";
+    EXPECT_EQ(image.pixel(40, 25), qRgb(0, 0, 255));
+}
+
+TEST(QPainterCanvas, TextExtentFollowsTheFontAndTextIsDrawn) {
+    App();
+    QImage image(200, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QPainterCanvas canvas(painter, image.width(), image.height());
+    CanvasFont font;
+    font.height = -20;
+    canvas.SetFont(font);
+    const QSize big = canvas.TextExtent(u"Abstand");
+    font.height = -10;
+    canvas.SetFont(font);
+    const QSize small = canvas.TextExtent(u"Abstand");
+    EXPECT_GT(big.width(), small.width());
+    EXPECT_GE(big.height(), 20);
+    EXPECT_GT(big.height(), small.height());
+
+    canvas.SetTextColor(clBlack);
+    canvas.TextOut(5, 5, u"Abstand");
+    painter.end();
+    bool inked = false;
+    for (int y = 5; y < 5 + small.height() && !inked; ++y)
+        for (int x = 5; x < 5 + small.width() && !inked; ++x)
+            inked = qGray(image.pixel(x, y)) < 128;
+    EXPECT_TRUE(inked);
+}
