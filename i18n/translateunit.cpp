@@ -1,0 +1,150 @@
+#include "translateunit.h"
+
+#include "program_folder.h"
+#include "translation_file.h"
+#include "translation_index.h"
+
+#include <algorithm>
+
+namespace {
+
+// Room for this many rows is reserved at the first append, so normal use never
+// moves the table.
+constexpr std::uint32_t TableStep = 100000;
+
+TranslationRow* arow = nullptr;
+TranslationTable table(&arow);
+TranslationIndex translationIndex;
+std::int32_t currentLanguage = 0;
+
+QString TranslationFilePath() {
+    return progpath() + QStringLiteral("translate.dat");
+}
+
+int ActiveColumn() {
+    return currentLanguage >= 0 && currentLanguage < TranslationColumns ? currentLanguage : 0;
+}
+
+bool IsSlot(std::int32_t row, int column) {
+    return row >= 0 && static_cast<std::uint32_t>(row) < table.count() && column >= 0 &&
+           column < TranslationColumns;
+}
+
+// A stored translation without the control characters and blanks (every code
+// unit up to U+0020) at both ends.
+QStringView TrimControls(QStringView text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= 0x20)
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+void AppendRow(QStringView key) {
+    TranslationRow* row = table.Add();
+    if (!row)
+        return;
+    // Columns 1 … 29 stay null, which reads as empty.
+    row->columns[0] = NewTextCopy(key);
+    translationIndex.Append(key, static_cast<std::int32_t>(table.count() - 1));
+    SaveTranslation();
+}
+
+} // namespace
+
+void InitTranslation() {
+    DoneTranslation();
+    LoadTranslation();
+    translationIndex.Build(table);
+}
+
+void DoneTranslation() {
+    translationIndex.Clear();
+    ReleaseTable(table);
+}
+
+void LoadTranslation() {
+    table.buffersize = TableStep;
+    LoadTranslationFile(TranslationFilePath(), table);
+}
+
+void SaveTranslation() {
+    SaveTranslationFile(TranslationFilePath(), table);
+}
+
+void TranslateText(const QString& text, QString& result) {
+    result = text;
+    if (text.isEmpty())
+        return;
+    qsizetype leading = 0;
+    while (leading < text.size() && text[leading] == u' ')
+        ++leading;
+    if (leading == text.size())
+        return;
+    qsizetype trailing = 0;
+    while (text[text.size() - 1 - trailing] == u' ')
+        ++trailing;
+    const QStringView key = QStringView(text).sliced(leading, text.size() - leading - trailing);
+
+    const std::int32_t found = translationIndex.Find(key);
+    if (found < 0) {
+        AppendRow(key);
+        return;
+    }
+    const QStringView stored = SlotText(table.at(found), ActiveColumn());
+    if (stored.isEmpty())
+        return;
+    const QStringView translation = TrimControls(stored);
+    // The common case (German active, or a translation equal to the key)
+    // yields the caller's own text: keep sharing it instead of building a copy.
+    if (translation == key)
+        return;
+    QString translated(leading + translation.size() + trailing, u' ');
+    std::copy_n(translation.data(), translation.size(), translated.data() + leading);
+    result = std::move(translated);
+}
+
+QString TranslateText(const QString& text) {
+    QString result;
+    TranslateText(text, result);
+    return result;
+}
+
+std::int32_t CurrentLanguage() {
+    return currentLanguage;
+}
+
+void SetCurrentLanguage(std::int32_t language) {
+    currentLanguage = language;
+}
+
+std::int32_t TranslationRowCount() {
+    return static_cast<std::int32_t>(table.count());
+}
+
+QString TranslationSlot(std::int32_t row, int column) {
+    if (!IsSlot(row, column))
+        return QString();
+    return SlotText(table.at(row), column).toString();
+}
+
+void SetTranslationSlot(std::int32_t row, int column, QStringView text) {
+    if (!IsSlot(row, column))
+        return;
+    char16_t*& slot = table.at(row).columns[column];
+    FreeText(slot);
+    slot = NewTextCopy(text);
+}
+
+bool DeleteTranslationRow(std::int32_t k) {
+    if (!IsSlot(k, 0))
+        return false;
+    TranslationRow removed = table.at(k);
+    if (!table.Delete(k))
+        return false;
+    ReleaseRowTexts(removed);
+    translationIndex.RemoveRow(k);
+    return true;
+}

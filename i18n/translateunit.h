@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+
+// The translation machinery: a table of German interface texts with up to 29
+// translations each, stored in "translate.dat" in the program folder, and the
+// lookup that every translated text goes through. The table collects its own
+// keys: a text that is looked up and not found is appended and the file is
+// rewritten at once.
+
+// Creates the table, loads "translate.dat" from progpath() and builds the
+// index. Whatever an earlier call left is released first.
+void InitTranslation();
+
+// Releases the table and the index (program end; tests between cases).
+void DoneTranslation();
+
+// Fills the empty table from the file; part of InitTranslation.
+void LoadTranslation();
+
+// Writes the whole table to the file; fails silently.
+void SaveTranslation();
+
+// The translation of text in the active language, with the caller's outer
+// blanks (U+0020) kept. A text of blanks only, a text whose active column is
+// empty and any text while German is active come back unchanged and share the
+// caller's data, so such a lookup allocates nothing. A text not yet in the
+// table comes back unchanged, is appended and the file is rewritten.
+void TranslateText(const QString& text, QString& result);
+QString TranslateText(const QString& text);
+
+// The column lookups use: 0 German, 1 English, 2 Italian, up to 29. A value
+// outside 0 … 29 is kept but reads column 0.
+std::int32_t CurrentLanguage();
+void SetCurrentLanguage(std::int32_t language);
+
+// Access for the translation editor. Rows are numbered 0 … count − 1 in file
+// order, columns 0 … 29. Out-of-range positions read as empty and are ignored
+// when written.
+std::int32_t TranslationRowCount();
+QString TranslationSlot(std::int32_t row, int column);
+
+// Replaces the text of a slot. The index is left alone: a row whose column 0
+// changes is still found under its old text until the next start.
+void SetTranslationSlot(std::int32_t row, int column, QStringView text);
+
+// Deletes row k with its texts; the rows behind it move up by one and the
+// index follows them. False when k is out of range or memory ran out.
+bool DeleteTranslationRow(std::int32_t k);

@@ -1,0 +1,114 @@
+#include "translation_file.h"
+
+#include "core/byte_stream.h"
+#include "core/prompts.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+namespace {
+
+constexpr qint64 HeaderBytes = 8;
+
+// Reads the C stored strings of one row into row; columns from 30 on are read
+// and dropped. False when the data ends or a count is negative.
+bool ReadRowColumns(MemorySource& body, std::int32_t columns, TranslationRow& row) {
+    for (std::int32_t c = 0; c < columns; ++c) {
+        std::int32_t units = 0;
+        if (!body.ReadInt32(units) || units < 0 || std::int64_t{units} * 2 > body.Remaining())
+            return false;
+        const auto bytes = body.Take(static_cast<std::size_t>(units) * 2);
+        // Most slots of a table are empty; they stay null, which reads as
+        // empty, instead of costing an allocation each.
+        if (c < TranslationColumns && units > 0) {
+            // The body is a buffer of code units and every string starts at an
+            // even offset, so the bytes are code units in place.
+            const auto* text = reinterpret_cast<const char16_t*>(bytes.data());
+            row.columns[c] = NewTextCopy(QStringView(text, units));
+        }
+    }
+    return true;
+}
+
+// Parses the rows from the body behind the header. False when the data does
+// not fit the layout; the rows read so far stay. Running out of memory stops
+// the load without calling the file damaged: the array has reported it.
+bool ReadRows(MemorySource& body, std::int32_t columns, std::int32_t rows,
+              TranslationTable& table) {
+    for (std::int32_t r = 0; r < rows; ++r) {
+        TranslationRow* row = table.Add();
+        if (!row)
+            return true;
+        if (!ReadRowColumns(body, columns, *row))
+            return false;
+    }
+    return true;
+}
+
+// False when the file does not fit the layout.
+bool ReadTranslation(QFile& file, TranslationTable& table) {
+    DeviceSource header(file);
+    std::int32_t columns = 0;
+    std::int32_t rows = 0;
+    if (!header.ReadInt32(columns) || !header.ReadInt32(rows))
+        return false;
+    // The program always writes 30 columns. Rows without columns would ask
+    // for R rows from no data at all, so such a header counts as damaged.
+    if (columns < 0 || rows < 0 || (columns == 0 && rows > 0))
+        return false;
+    if (rows == 0)
+        return true;
+
+    // The body is read with one read into a buffer of code units and parsed
+    // there. A body too large for memory is treated like an unreadable file.
+    const qint64 bodyBytes = std::max<qint64>(0, file.size() - HeaderBytes);
+    const auto bufferUnits = static_cast<std::size_t>((bodyBytes + 1) / 2);
+    std::unique_ptr<char16_t[]> buffer(new (std::nothrow) char16_t[bufferUnits]);
+    if (!buffer)
+        return true;
+    auto* bytes = reinterpret_cast<std::uint8_t*>(buffer.get());
+    const qint64 read = file.read(reinterpret_cast<char*>(bytes), bodyBytes);
+    MemorySource body({bytes, static_cast<std::size_t>(read < 0 ? 0 : read)});
+    return ReadRows(body, columns, rows, table);
+}
+
+// Memory takes every byte, so the write results need no checks.
+void WriteRows(MemorySink& sink, const TranslationTable& table) {
+    sink.WriteInt32(TranslationColumns);
+    sink.WriteInt32(static_cast<std::int32_t>(table.count()));
+    for (std::uint32_t r = 0; r < table.count(); ++r) {
+        for (int c = 0; c < TranslationColumns; ++c)
+            WriteFileString(sink, SlotText(table.at(r), c));
+    }
+}
+
+} // namespace
+
+void LoadTranslationFile(const QString& path, TranslationTable& table) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    if (!ReadTranslation(file, table))
+        CurrentPrompts().ShowMessage(QStringLiteral("The file translation.dat has been corrupted."),
+                                     QString(), MessageIcon::Error, MessageButtons::Ok);
+}
+
+void SaveTranslationFile(const QString& path, const TranslationTable& table) {
+    MemorySink content;
+    WriteRows(content, table);
+    // The bytes go to a temporary file in the same folder that replaces the
+    // old file only once all of them are written. The device is unbuffered
+    // so that a failing write is seen here and not lost in a late flush;
+    // without commit the temporary file is discarded.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return;
+    const auto& bytes = content.Bytes();
+    const auto size = static_cast<qint64>(bytes.size());
+    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) == size)
+        file.commit();
+}
