@@ -1,15 +1,21 @@
-#include <QApplication>
-#include <QLabel>
+#include "app_windows.h"
+#include "main_form.h"
+#include "widget_prompts.h"
 
-// Placeholder until the main window lands: says honestly what the program is.
+#include <QApplication>
+
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnivo"));
-    QLabel label(QStringLiteral("Orvane Tarnivo 1.0 wird gerade gebaut.\n"
-                                "Das Messen auf Bildern folgt in Kürze."));
-    label.setWindowTitle(QStringLiteral("Orvane Tarnivo 1.0"));
-    label.setAlignment(Qt::AlignCenter);
-    label.resize(480, 160);
-    label.show();
-    return app.exec();
+    QApplication::setApplicationDisplayName(QStringLiteral("Tarnivo"));
+    QApplication::setOrganizationName(QStringLiteral("Orvane"));
+
+    WidgetPrompts prompts;
+    SetPrompts(&prompts);
+
+    TarnivoWindows windows;
+    windows.MainForm->show();
+    const int result = QApplication::exec();
+    SetPrompts(nullptr);
+    return result;
 }

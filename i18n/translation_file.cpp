@@ -2,9 +2,9 @@
 
 #include "core/byte_stream.h"
 #include "core/prompts.h"
+#include "core/safe_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <memory>
@@ -100,15 +100,5 @@ void LoadTranslationFile(const QString& path, TranslationTable& table) {
 void SaveTranslationFile(const QString& path, const TranslationTable& table) {
     MemorySink content;
     WriteRows(content, table);
-    // The bytes go to a temporary file in the same folder that replaces the
-    // old file only once all of them are written. The device is unbuffered
-    // so that a failing write is seen here and not lost in a late flush;
-    // without commit the temporary file is discarded.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return;
-    const auto& bytes = content.Bytes();
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) == size)
-        file.commit();
+    WriteFileAtomically(path, content.Bytes());
 }

@@ -1,6 +1,9 @@
 #include "paint_pass.h"
 
+#include "draw_area.h"
+#include "draw_dimension.h"
 #include "draw_lines.h"
+#include "draw_path.h"
 #include "draw_text_label.h"
 
 void DrawElement(Canvas& canvas, PaintContext& ctx, std::uint32_t i) {
@@ -9,6 +12,22 @@ void DrawElement(Canvas& canvas, PaintContext& ctx, std::uint32_t i) {
     if (typ == elText)
         DrawTextLabel(canvas, ctx, i);
     switch (typ) {
+    case elRect:
+    case elCircle:
+    case elPolygon:
+        DrawAreaElement(canvas, ctx, i);
+        break;
+    case elDimension:
+        DrawDimensionElement(canvas, ctx, i);
+        break;
+    case elMassstab:
+        if (ctx.settings.showScaleLine)
+            DrawDimensionElement(canvas, ctx, i);
+        break;
+    case elStrecke:
+    case elAngle:
+        DrawPathElement(canvas, ctx, i);
+        break;
     case elLine:
     case elQuadCurve:
     case elCubicCurve:

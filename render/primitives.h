@@ -2,7 +2,7 @@
 
 #include "canvas.h"
 #include "drawing_settings.h"
-#include "view_transform.h"
+#include "document/view_transform.h"
 
 #include <QStringView>
 

@@ -107,6 +107,12 @@ void QPainterCanvas::TextOut(std::int32_t x, std::int32_t y, QStringView text) {
     if (text.isEmpty())
         return;
     ApplyFont();
+    // Text that cannot reach the device is skipped: turned text is rendered
+    // glyph by glyph whether or not any of it ends up visible.
+    const std::int64_t reach = static_cast<std::int64_t>(metrics_->maxWidth()) * text.size() +
+                               metrics_->height();
+    if (x + reach < 0 || y + reach < 0 || x - reach >= width_ || y - reach >= height_)
+        return;
     painter_.setFont(qfont_);
     painter_.setPen(ToQColor(TextColor()));
     const QString s = text.toString();

@@ -3,6 +3,8 @@
 #include "core/prompts.h"
 #include "i18n/program_folder.h"
 #include "i18n/translateunit.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/recording_prompts.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -13,54 +15,6 @@
 
 #include <cstdint>
 #include <vector>
-
-// Message boxes shown while a test runs.
-class RecordingPrompts final : public MessagePrompts {
-public:
-    struct Shown {
-        QString text;
-        QString caption;
-        MessageIcon icon;
-        MessageButtons buttons;
-    };
-    std::vector<Shown> shown;
-
-    MessageAnswer ShowMessage(const QString& text, const QString& caption, MessageIcon icon,
-                              MessageButtons buttons) override {
-        shown.push_back({text, caption, icon, buttons});
-        return MessageAnswer::Ok;
-    }
-};
-
-// Builds the bytes of a translation file by hand.
-class FileBytes {
-public:
-    FileBytes& Int32(std::int32_t value) {
-        bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
-        return *this;
-    }
-    FileBytes& Text(const QString& text) {
-        Int32(static_cast<std::int32_t>(text.size()));
-        bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-        return *this;
-    }
-    FileBytes& Raw(const QByteArray& raw) {
-        bytes.append(raw);
-        return *this;
-    }
-    // A row of the given columns followed by empty ones up to columns.
-    FileBytes& Row(std::initializer_list<QString> texts, int columns = 30) {
-        int written = 0;
-        for (const QString& text : texts) {
-            Text(text);
-            ++written;
-        }
-        for (; written < columns; ++written)
-            Int32(0);
-        return *this;
-    }
-    QByteArray bytes;
-};
 
 // Every case starts with an empty table, German active, and a fresh program
 // folder; the messages shown are recorded.

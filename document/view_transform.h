@@ -30,3 +30,21 @@ struct ViewTransform {
         return RoundHalfEven(static_cast<long double>(zoom) * value / 100);
     }
 };
+
+// Zoom that makes a picture of pictureWidth pixels fill a surface of
+// surfaceWidth pixels: the whole-number percentage, truncated, before the zoom
+// field clamps it to 10 … 30000.
+inline std::int32_t FitZoom(std::int32_t surfaceWidth, std::int32_t pictureWidth) {
+    if (pictureWidth <= 0)
+        return 100;
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(surfaceWidth) * 100 / pictureWidth);
+}
+
+// Arrow length and label font height that keep arrows and labels the same size
+// on the surface at any zoom: 30 and −15 at zoom 100.
+inline double AdaptedArrowLength(std::int32_t zoom) {
+    return 3000.0 / zoom;
+}
+inline std::int32_t AdaptedFontHeight(std::int32_t zoom) {
+    return RoundHalfEven(-1500.0L / zoom);
+}

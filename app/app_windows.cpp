@@ -1,0 +1,21 @@
+#include "app_windows.h"
+
+#include "about_box.h"
+#include "editor/label_dialogs.h"
+#include "editor/massstab_form.h"
+#include "main_form.h"
+#include "nachkomma_form.h"
+
+TarnivoWindows::TarnivoWindows()
+    : MainForm(std::make_unique<TMainForm>()), AboutBox(std::make_unique<TAboutBox>()),
+      NachkommaForm(std::make_unique<TNachkommaForm>()),
+      BezeichnungForm(std::make_unique<TBezeichnungForm>()),
+      NeigungForm(std::make_unique<TNeigungForm>()),
+      massstabForm(std::make_unique<TmassstabForm>()) {
+    MainForm->SetAboutBox(AboutBox.get());
+    MainForm->SetNachkommaForm(NachkommaForm.get());
+    MainForm->SetLabelDialogs(BezeichnungForm.get(), NeigungForm.get());
+    MainForm->SetMassstabForm(massstabForm.get());
+}
+
+TarnivoWindows::~TarnivoWindows() = default;

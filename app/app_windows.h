@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+class TMainForm;
+class TAboutBox;
+class TNachkommaForm;
+class TBezeichnungForm;
+class TNeigungForm;
+class TmassstabForm;
+
+// Every window of the program, created once at start-up in this order and kept
+// for the whole run: the main window first, then the dialogs it shows.
+struct TarnivoWindows {
+    TarnivoWindows();
+    ~TarnivoWindows();
+
+    std::unique_ptr<TMainForm> MainForm;
+    std::unique_ptr<TAboutBox> AboutBox;
+    std::unique_ptr<TNachkommaForm> NachkommaForm;
+    std::unique_ptr<TBezeichnungForm> BezeichnungForm;
+    std::unique_ptr<TNeigungForm> NeigungForm;
+    std::unique_ptr<TmassstabForm> massstabForm;
+};

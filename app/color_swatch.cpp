@@ -1,0 +1,29 @@
+#include "color_swatch.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+TColorSwatch::TColorSwatch(QWidget* parent) : QFrame(parent) {
+    setFixedSize(40, 22);
+    setFrameShape(QFrame::Box);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TColorSwatch::SetBrushColor(TColor color) {
+    color_ = color;
+    update();
+}
+
+void TColorSwatch::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(rect(), ToQColor(color_));
+    painter.setPen(Qt::black);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    QFrame::paintEvent(event);
+}
+
+void TColorSwatch::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && onPressed)
+        onPressed();
+    QFrame::mousePressEvent(event);
+}

@@ -1,0 +1,245 @@
+#pragma once
+
+#include "core/dib.h"
+#include "editor/editor_host.h"
+#include "editor/modifier_tracker.h"
+#include "document/measure.h"
+#include "render/drawing_settings.h"
+#include "document/view_transform.h"
+#include "window_prompts.h"
+
+#include <QImage>
+#include <QMainWindow>
+
+#include <memory>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QLabel;
+class QPrinter;
+class QPushButton;
+class QScrollBar;
+class QStatusBar;
+class QToolButton;
+class QTreeView;
+class QWidget;
+class TColorSwatch;
+class TFloatSpinEdit;
+class TIntSpinEdit;
+class TPaintBox;
+class TAboutBox;
+class TNachkommaForm;
+class ResultsModel;
+class TEditor;
+class TBezeichnungForm;
+class TNeigungForm;
+class TmassstabForm;
+
+// The main window. It owns the document, the picture, the scale and the back
+// buffer for the whole run and wires controls, menus and the drawing surface to
+// the logic below it. Handlers carry the names of their control and event.
+class TMainForm : public QMainWindow, public EditorHost, public EditorPrompts {
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // Dialogs created after the main window; not owned.
+    void SetAboutBox(TAboutBox* box) { AboutBox = box; }
+    void SetNachkommaForm(TNachkommaForm* form) { NachkommaForm = form; }
+    void SetLabelDialogs(TBezeichnungForm* label, TNeigungForm* inclination) {
+        BezeichnungForm = label;
+        NeigungForm = inclination;
+    }
+    void SetMassstabForm(TmassstabForm* form) { massstabForm = form; }
+    // Replaces the real modal dialogs (not owned; nullptr restores them).
+    void SetWindowPrompts(WindowPrompts* prompts) { windowPrompts_ = prompts ? prompts : &dialogs_; }
+
+    // Start-up completion at the first show; later shows do nothing.
+    void FormShow();
+
+    // The paint pass: renders picture and document into the back buffer,
+    // presents it (unless donotreallypaint is set) and rebuilds the results.
+    void PaintBox1Paint();
+
+    // Rebuilds the results list from the document.
+    void ListObjekte();
+    void Ergebnisslisteanzeigen1Click();
+    void Nachkommastellen1Click();
+
+    // Opening pictures.
+    void Bildffnen1Click();
+    // Opens a picture file, fits the zoom to the surface width and, with the
+    // adapt option, sizes arrows and labels to the new zoom. On failure the
+    // message "Konnte das Bild nicht laden." is shown and nothing changes.
+    bool LadeBild(const QString& fileName);
+
+    // View handlers.
+    void zoomedChange();
+    void ScrollBar1Change();
+    void ScrollBar2Change();
+    void FormMouseWheelDown();
+    void FormMouseWheelUp();
+    void HandBtnClick();
+    void ShowPicCheckClick();
+
+    // Drawing settings.
+    void ChooseColorBtnClick();
+    void Schriftart1Click();
+    void WidthEdChange();
+    void SchriftumrandenumdieLesbarkeitzuverbessern1Click();
+    void PfeillngeundSchriftgrebeimffneneinesBildesautomatischvoreinstellen1Click();
+    void Anzeigen1Click();
+
+    // Commands of the window itself.
+    void Beenen1Click();
+    void Druckereinrichten1Click();
+    void berdasProgramm1Click();
+
+    // Tool buttons and the options of the measuring tools.
+    void massstabBtnClick();
+    void Grafisch1Click();
+
+    // The editor's view of the window.
+    ViewTransform View() const override;
+    DrawingSettings Settings() const override;
+    Tool ToolDown() const override;
+    void SetToolDown(Tool tool) override;
+    KeyState Keys() const override { return keys_; }
+    bool AskForLabels() const override;
+    bool BackToPointer() const override;
+    void Repaint() override { PaintBox1Paint(); }
+    void DrawFeedback(const std::function<void(Canvas&)>& draw) override;
+    LabelMeasure MeasureLabel() override;
+    std::int32_t HorizontalScroll() const override;
+    std::int32_t VerticalScroll() const override;
+    void SetScrollQuietly(std::int32_t horizontal, std::int32_t vertical) override;
+    void Numerisch() override { Numerisch1Click(); }
+    std::optional<QString> AskLabel(const QString& initial) override;
+    std::optional<double> AskInclination(double initial) override;
+
+    void Numerisch1Click();
+    void LoadOptions();
+    // Picture size on the surface at the current zoom.
+    QSize ZoomedPictureSize() const;
+
+    // Document and view state.
+    QString progpath;
+    Scale scale; // mas1, mas2, einh
+    dib di{};
+    QImage bit;
+    TDocument document;
+    VertexTotals calc;
+    LabelFont labelFont; // the font of the font dialog
+    bool openfirst = false;
+    bool donotpaintnow = false;
+    bool donotreallypaint = false;
+    bool paintforexport = false;
+    std::int32_t languagesetto = 0;
+    bool dontchlang = false;
+    QString OpenDialog1Filter;
+    std::int32_t DecimalsLength = 2;
+    std::int32_t DecimalsOther = 4;
+    ResultsModel* results = nullptr;
+
+    // Controls of the top panel.
+    QToolButton* OpenBtn = nullptr;
+    TIntSpinEdit* zoomed = nullptr;
+    TColorSwatch* Shape1 = nullptr;
+    QPushButton* ChooseColorBtn = nullptr;
+    QPushButton* FontBtn = nullptr;
+    TFloatSpinEdit* WidthEd = nullptr;
+    TFloatSpinEdit* PfeillangEd = nullptr;
+    QCheckBox* ShowPicCheck = nullptr;
+
+    // Tool bar, top to bottom.
+    QToolButton* ZeigerBtn = nullptr;
+    QToolButton* HandBtn = nullptr;
+    QToolButton* DimensionBtn = nullptr;
+    QToolButton* StreckeBtn = nullptr;
+    QToolButton* PolygonBtn = nullptr;
+    QToolButton* RectBtn = nullptr;
+    QToolButton* CircleBtn = nullptr;
+    QToolButton* SchraegBtn = nullptr;
+    QToolButton* massstabBtn = nullptr;
+    QToolButton* TextBtn = nullptr;
+    QToolButton* AngleBtn = nullptr;
+
+    // Surface, scroll bars, results list, status bar.
+    QWidget* ScrollBox1 = nullptr;
+    TPaintBox* PaintBox1 = nullptr;
+    QScrollBar* ScrollBar1 = nullptr;
+    QScrollBar* ScrollBar2 = nullptr;
+    QTreeView* ListView1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+
+    // Menu entries of the command map.
+    QAction* Neu1 = nullptr;
+    QAction* Bildffnen1 = nullptr;
+    QAction* AlsBildspeichern1 = nullptr;
+    QAction* AlsBildspeichernnurLinien1 = nullptr;
+    QAction* Projektffnen1 = nullptr;
+    QAction* Projektspeichern1 = nullptr;
+    QAction* MessergebnissealsCSVDateiexportieren1 = nullptr;
+    QAction* LinienalsSVGspeichern1 = nullptr;
+    QAction* LinienalsDXFexportieren1 = nullptr;
+    QAction* LinienDXFfrCNCexportierenKreisbgenkeineSplines1 = nullptr;
+    QAction* Druckereinrichten1 = nullptr;
+    QAction* Drucken1 = nullptr;
+    QAction* DruckenohneBild1 = nullptr;
+    QAction* Druckenimeingestellten11Mastab1 = nullptr;
+    QAction* Scannen1 = nullptr;
+    QAction* Scannerwhlen1 = nullptr;
+    QAction* Beenen1 = nullptr;
+    QAction* Kopieren1 = nullptr;
+    QAction* Einfgen1 = nullptr;
+    QAction* Lschen1 = nullptr;
+    QAction* Beschreibungbearbeiten1 = nullptr;
+    QAction* Schriftart1 = nullptr;
+    QAction* Nachkommastellen1 = nullptr;
+    QAction* PfeillngeundSchriftgrebeimffneneinesBildesautomatischvoreinstellen1 = nullptr;
+    QAction* BezeichnungfrElementeeingebenlassen1 = nullptr;
+    QAction* NachMessungwiederdenZeigerauswhlen1 = nullptr;
+    QAction* SchriftumrandenumdieLesbarkeitzuverbessern1 = nullptr;
+    QAction* Ergebnisslisteanzeigen1 = nullptr;
+    QAction* Grafisch1 = nullptr;
+    QAction* Numerisch1 = nullptr;
+    QAction* Anzeigen1 = nullptr;
+    QAction* Deutsch1 = nullptr;
+    QAction* English1 = nullptr;
+    QAction* Italiano1 = nullptr;
+    QAction* bersetzen1 = nullptr;
+    QAction* berdasProgramm1 = nullptr;
+
+    std::unique_ptr<QPrinter> printer; // the process's current printer
+    TAboutBox* AboutBox = nullptr;
+    TNachkommaForm* NachkommaForm = nullptr;
+    TBezeichnungForm* BezeichnungForm = nullptr;
+    TNeigungForm* NeigungForm = nullptr;
+    TmassstabForm* massstabForm = nullptr;
+    std::unique_ptr<TEditor> editor;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormDestroy();
+    void BuildLayout();
+    void BuildMenus();
+    void WireControls();
+    // Sets the button down (it is one of the grouped tool buttons) and repaints.
+    void ToolButtonClick(QToolButton* button);
+    std::vector<QToolButton*> ToolButtons() const;
+    void Present();
+    void WireEditor();
+    QToolButton* ButtonOf(Tool tool) const;
+
+    DialogWindowPrompts dialogs_;
+    WindowPrompts* windowPrompts_ = &dialogs_;
+    ModifierTracker modifiers_;
+    KeyState keys_;
+
+};

@@ -1,0 +1,58 @@
+#include "picture_loading.h"
+
+#include "core/image_library.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QThread>
+#include <QTimer>
+
+#include <memory>
+
+dib OpenDibWithFeedback(QWidget* parent, const QString& fileName) {
+    dib result{};
+    std::unique_ptr<QThread> worker(QThread::create([&result, fileName] { result = OpenDib(fileName); }));
+    QEventLoop loop;
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+
+    std::unique_ptr<QProgressDialog> progress;
+    QTimer slow;
+    slow.setSingleShot(true);
+    QObject::connect(&slow, &QTimer::timeout, &loop, [&] {
+        progress = std::make_unique<QProgressDialog>(QStringLiteral("Bild wird geladen …"), QString(), 0, 0,
+                                                     parent);
+        progress->setWindowTitle(QApplication::applicationName());
+        progress->setWindowModality(Qt::WindowModal);
+        progress->setMinimumDuration(0);
+        progress->show();
+    });
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    worker->start();
+    slow.start(500);
+    // Repaints and timers go on; clicks and keys wait for the picture.
+    if (!worker->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker->wait();
+    slow.stop();
+    progress.reset();
+    QApplication::restoreOverrideCursor();
+    return result;
+}
+
+QString QtFileFilter(const QString& barSeparated) {
+    const QStringList parts = barSeparated.split(QLatin1Char('|'));
+    QStringList filters;
+    static const QRegularExpression trailingPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+    for (qsizetype k = 0; k + 1 < parts.size(); k += 2) {
+        QString description = parts[k];
+        description.remove(trailingPatterns);
+        QString patterns = parts[k + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters << QStringLiteral("%1 (%2)").arg(description, patterns.simplified());
+    }
+    return filters.join(QStringLiteral(";;"));
+}

@@ -1,0 +1,195 @@
+// The paint pass over 1000 mixed elements of every kind into a 1920 × 1080
+// back buffer at zoom 100 and 400, beside the same pass without elements; and
+// the pointer pick and the snapping search over those elements, beside loops
+// that only walk the same elements and points.
+#include "document/hit_testing.h"
+#include "i18n/program_folder.h"
+#include "i18n/translateunit.h"
+#include "render/font_mapping.h"
+#include "render/paint_pass.h"
+#include "render/primitives.h"
+#include "render/qpainter_canvas.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int Elements = 1000;
+constexpr int PictureWidth = 6000;
+constexpr int PictureHeight = 4000;
+constexpr int SurfaceWidth = 1920;
+constexpr int SurfaceHeight = 1080;
+
+QGuiApplication& App() {
+    static int argc = 1;
+    static char name[] = "paint_pass_bench";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+    return app;
+}
+
+// 1000 elements cycling through every kind, scattered over the picture, each
+// within a few hundred pixels of its start.
+void FillDocument(TDocument& document) {
+    const std::int32_t kinds[] = {elRect,  elCircle,  elPolygon, elDimension, elMassstab, elAngle,
+                                  elStrecke, elText, elLine,  elQuadCurve, elCubicCurve};
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> x(0, PictureWidth - 400);
+    std::uniform_real_distribution<double> y(0, PictureHeight - 400);
+    std::uniform_real_distribution<double> step(20, 400);
+    for (int k = 0; k < Elements; ++k) {
+        Telemente* e = document.AppendElement();
+        const std::uint32_t i = document.count() - 1;
+        e->typ = kinds[k % std::size(kinds)];
+        e->x1 = x(random), e->y1 = y(random);
+        e->x2 = e->x1 + step(random), e->y2 = e->y1 + step(random);
+        e->x3 = e->x1 + step(random) / 2, e->y3 = e->y1 - step(random) / 4;
+        e->x4 = e->typ == elCubicCurve ? e->x2 - 10 : 0;
+        e->y4 = e->typ == elCubicCurve ? e->y2 + 10 : 0;
+        e->selected = k % 17 == 0;
+        const int vertices = e->typ == elAngle ? 3 : e->typ == elPolygon ? 6 : 5;
+        if (e->typ == elAngle || e->typ == elPolygon || e->typ == elStrecke) {
+            const double x0 = document[i].x1, y0 = document[i].y1;
+            for (int v = 0; v < vertices; ++v)
+                document.AppendVertex(i, x0 + step(random), y0 + step(random));
+        }
+        if (document[i].typ != elLine && document[i].typ != elQuadCurve &&
+            document[i].typ != elCubicCurve)
+            document.SetLabel(i, u"Wohnzimmer");
+    }
+}
+
+struct Scene {
+    QTemporaryDir folder; // the translation table grows by the texts drawn
+    TDocument document;
+    Scale scale;
+    DrawingSettings settings;
+    VertexTotals calc;
+
+    explicit Scene(bool withElements) {
+        App();
+        SetProgpath(folder.path());
+        InitTranslation();
+        scale.einh = QStringLiteral("Pixel");
+        if (withElements)
+            FillDocument(document);
+    }
+    ~Scene() {
+        DoneTranslation();
+        SetProgpath(QString());
+    }
+};
+
+void Pass(benchmark::State& state, bool withElements) {
+    Scene scene(withElements);
+    QImage bit(SurfaceWidth, SurfaceHeight, QImage::Format_RGB32);
+    const ViewTransform view{static_cast<std::int32_t>(state.range(0)), -200, -100};
+    for (auto _ : state) {
+        bit.fill(Qt::white);
+        QPainter painter(&bit);
+        QPainterCanvas canvas(painter, bit.width(), bit.height());
+        PaintContext ctx{scene.document, scene.scale, view, scene.settings, scene.calc};
+        PaintElements(canvas, ctx);
+        benchmark::DoNotOptimize(bit.constBits());
+    }
+}
+
+void BM_PaintPass(benchmark::State& state) {
+    Pass(state, true);
+}
+void BM_PaintPassWithoutElements(benchmark::State& state) {
+    Pass(state, false);
+}
+
+// Pointer positions spread over the visible part of the picture.
+std::vector<std::pair<std::int32_t, std::int32_t>> Presses() {
+    std::mt19937 random(11);
+    std::vector<std::pair<std::int32_t, std::int32_t>> presses(1024);
+    for (auto& p : presses)
+        p = {static_cast<std::int32_t>(random() % SurfaceWidth),
+             static_cast<std::int32_t>(random() % SurfaceHeight)};
+    return presses;
+}
+
+LabelMeasure Measure(const DrawingSettings& settings, const ViewTransform& view) {
+    const QFontMetrics metrics(ToQFont(ScaledLabelFont(settings, view)));
+    return [metrics](QStringView text) {
+        return QSize(metrics.horizontalAdvance(text.toString()), metrics.height());
+    };
+}
+
+void BM_PickAtPress(benchmark::State& state) {
+    Scene scene(true);
+    const ViewTransform view{100, 0, 0};
+    const LabelMeasure measure = Measure(scene.settings, view);
+    const auto presses = Presses();
+    PointerPick pick;
+    std::size_t k = 0;
+    for (auto _ : state) {
+        const auto [X, Y] = presses[k++ % presses.size()];
+        benchmark::DoNotOptimize(PickAtPress(scene.document, view, X, Y, measure, pick));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// Baseline: the same walk over the elements that reads each one's kind and
+// clears its flags, without testing anything.
+void BM_WalkElements(benchmark::State& state) {
+    Scene scene(true);
+    for (auto _ : state) {
+        std::int64_t sum = 0;
+        for (std::uint32_t i = 0; i < scene.document.count(); ++i) {
+            Telemente& e = scene.document[i];
+            e.dragit1 = false;
+            sum += e.typ;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_Fangpunkt(benchmark::State& state) {
+    Scene scene(true);
+    const ViewTransform view{100, 0, 0};
+    const auto presses = Presses();
+    std::size_t k = 0;
+    for (auto _ : state) {
+        const auto [X, Y] = presses[k++ % presses.size()];
+        benchmark::DoNotOptimize(fangpunkt(scene.document, view, X, Y));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// Baseline: reads the same four points of every element and sums them.
+void BM_WalkStoredPoints(benchmark::State& state) {
+    Scene scene(true);
+    for (auto _ : state) {
+        double sum = 0;
+        for (std::uint32_t i = 0; i < scene.document.count(); ++i) {
+            const Telemente& e = scene.document[i];
+            sum += e.x1 + e.y1 + e.x2 + e.y2 + e.x3 + e.y3 + e.x4 + e.y4;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+} // namespace
+
+BENCHMARK(BM_PaintPassWithoutElements)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintPass)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkElements)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PickAtPress)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WalkStoredPoints)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Fangpunkt)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

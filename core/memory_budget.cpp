@@ -1,0 +1,52 @@
+#include "memory_budget.h"
+
+#include <fstream>
+#include <limits>
+#include <string>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// "MemAvailable" of the kernel, in bytes; -1 when it cannot be read.
+std::int64_t KernelAvailableBytes() {
+    std::ifstream meminfo("/proc/meminfo");
+    std::string key;
+    std::int64_t kilobytes = 0;
+    std::string unit;
+    while (meminfo >> key >> kilobytes >> unit) {
+        if (key == "MemAvailable:")
+            return kilobytes * 1024;
+    }
+    return -1;
+}
+
+} // namespace
+
+std::int64_t AvailableMemoryBytes() {
+    std::int64_t available = KernelAvailableBytes();
+    if (available < 0) {
+        const long pages = sysconf(_SC_AVPHYS_PAGES);
+        const long pageSize = sysconf(_SC_PAGESIZE);
+        available = pages > 0 && pageSize > 0 ? std::int64_t(pages) * pageSize
+                                              : std::numeric_limits<std::int64_t>::max();
+    }
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        limit.rlim_cur < static_cast<rlim_t>(available))
+        available = static_cast<std::int64_t>(limit.rlim_cur);
+    return available;
+}
+
+bool FitsAvailableMemory(std::int64_t bytes) {
+    return bytes >= 0 && bytes <= AvailableMemoryBytes();
+}
+
+bool FileCanHoldPicture(std::int64_t decodedBytes, std::int64_t fileBytes) {
+    constexpr std::int64_t kFreeBytes = std::int64_t(256) << 20;
+    constexpr std::int64_t kMaxExpansion = 16384;
+    if (decodedBytes < 0 || fileBytes < 0)
+        return false;
+    return decodedBytes <= kFreeBytes || decodedBytes / kMaxExpansion <= fileBytes;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+// Memory the system could give this process now without swapping it out:
+// what a picture of that many bytes has to fit into before anything is
+// allocated for it.
+std::int64_t AvailableMemoryBytes();
+
+// True when a block of that many bytes is plausible to obtain now.
+bool FitsAvailableMemory(std::int64_t bytes);
+
+// True when a picture file of fileBytes can account for a decoded picture of
+// decodedBytes. Pictures up to 256 MB pass whatever the file; larger ones need
+// at least one file byte per 16384 decoded bytes, more than the strongest
+// compression of the formats read here yields on real pictures (deflate stops
+// at about 1:1032, LZW at about 1:2700). So a header of a few bytes that claims
+// a gigantic picture is refused before memory is reserved for it.
+bool FileCanHoldPicture(std::int64_t decodedBytes, std::int64_t fileBytes);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "results_rows.h"
+
+#include <QAbstractTableModel>
+
+// Table model of the results list. A rebuild replaces all rows in one reset,
+// so the list view redraws once; cells are formatted only when shown.
+class ResultsModel final : public QAbstractTableModel {
+public:
+    explicit ResultsModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+
+    void SetRows(std::vector<ResultRow> rows, ResultTypeNames names, int decimals);
+    const std::vector<ResultRow>& Rows() const { return rows_; }
+    QString CellText(int row, int column) const;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Column titles can be translated in place at start-up.
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role = Qt::EditRole) override;
+
+private:
+    std::vector<ResultRow> rows_;
+    ResultTypeNames names_;
+    int decimals_ = 4;
+    std::array<QString, kResultColumns> titles_ = {ResultColumnTitle(0), ResultColumnTitle(1),
+                                                   ResultColumnTitle(2), ResultColumnTitle(3),
+                                                   ResultColumnTitle(4)};
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "document.h"
+
+#include <QString>
+
+#include <array>
+#include <vector>
+
+// The results list: one row per measured element, in list order. Rows keep the
+// raw values; the cell texts are formatted when the list asks for them, so a
+// rebuild after every pointer movement costs only a copy per element.
+struct ResultRow {
+    std::int32_t typ = 0;
+    QString label; // empty when the element has none
+    double lang = 0;
+    double flaeche = 0;
+    double winkel = 0;
+};
+
+enum ResultColumn { kColumnTyp, kColumnBezeichnung, kColumnLaenge, kColumnFlaeche, kColumnWinkel, kResultColumns };
+
+// The column titles as designed.
+QString ResultColumnTitle(int column);
+
+// Type names of the listed kinds in the active language, fetched at each rebuild.
+struct ResultTypeNames {
+    QString abstand, polygon, strecke, rechteck, ellipse, winkel;
+    static ResultTypeNames Current();
+    const QString& For(std::int32_t typ) const;
+};
+
+// Rows of the measured elements; text labels, scale lines and line elements
+// are not listed.
+std::vector<ResultRow> BuildResultRows(const TDocument& document);
+
+// Text of one cell, numbers with `decimals` decimals.
+QString ResultCellText(const ResultRow& row, int column, const ResultTypeNames& names, int decimals);

@@ -1,0 +1,25 @@
+#include "back_buffer.h"
+
+#include "dib_device.h"
+#include "draw_dib.h"
+#include "paint_pass.h"
+#include "qpainter_canvas.h"
+
+#include <QPainter>
+
+void RenderBackBuffer(QImage& bit, QSize size, PaintContext& ctx, const dib& picture) {
+    size = size.expandedTo(QSize(1, 1));
+    if (bit.size() != size || bit.format() != QImage::Format_RGB32)
+        bit = QImage(size, QImage::Format_RGB32);
+    bit.fill(Qt::white);
+
+    QPainter painter(&bit);
+    DibDevice device(bit, &painter);
+    QPainterCanvas canvas(painter, bit.width(), bit.height(), &device);
+    if (ctx.settings.showPicture && picture.poi) {
+        const ViewTransform& v = ctx.view;
+        DrawDib(device, v.offx, v.offy, v.Scaled(DibWidth(picture)), v.Scaled(DibHeight(picture)), picture,
+                0, 0, DibWidth(picture), DibHeight(picture), false);
+    }
+    PaintElements(canvas, ctx);
+}

@@ -1,0 +1,99 @@
+#include "draw_path.h"
+
+#include "line_annotation.h"
+#include "primitives.h"
+
+#include "core/owned_text.h"
+#include "document/number_format.h"
+
+#include <cmath>
+
+namespace {
+
+// The segment the drawing works on is kept in points 1 and 2 of the element.
+struct WorkingSegment {
+    double dx, dy, v;
+};
+
+WorkingSegment HoldSegment(Telemente& e, const TVertex& from, const TVertex& to) {
+    e.x1 = from.x, e.y1 = from.y, e.x2 = to.x, e.y2 = to.y;
+    const double dx = e.x2 - e.x1;
+    const double dy = e.y2 - e.y1;
+    const double v = std::sqrt(dx * dx + dy * dy);
+    return {dx, dy, v == 0 ? 1 : v};
+}
+
+// The bar across an end of a total path: from end − (D, B) to end + (D, B).
+void EndBar(Canvas& canvas, const ViewTransform& view, double x, double y,
+            const ArrowVectors& arrow) {
+    DrawSegment(canvas, ToSurface(view, static_cast<long double>(x) - arrow.D,
+                                  static_cast<long double>(y) - arrow.B),
+                ToSurface(view, static_cast<long double>(x) + arrow.D,
+                          static_cast<long double>(y) + arrow.B));
+}
+
+} // namespace
+
+QString PathValueText(const Telemente& e, const Scale& scale, const DrawingSettings& settings) {
+    const int decimals = settings.decimalsOther;
+    if (e.typ == elAngle)
+        return FormatFixed(e.winkel, decimals) + QStringLiteral("° / ") +
+               FormatFixed(360 - e.winkel, decimals) + QStringLiteral(" °");
+    return FormatFixed(e.lang, decimals) + QLatin1Char(' ') + scale.einh;
+}
+
+void DrawPathElement(Canvas& canvas, PaintContext& ctx, std::uint32_t i) {
+    Telemente& e = ctx.document[i];
+    const DrawingSettings& settings = ctx.settings;
+    const ViewTransform& view = ctx.view;
+    const std::uint32_t n = VertexCount(e);
+
+    SelectElementPen(canvas, settings, view);
+    for (std::uint32_t k = 0; k < n; ++k) {
+        const CanvasPoint p = ToSurface(view, VertexAt(e, k).x, VertexAt(e, k).y);
+        if (k == 0)
+            canvas.MoveTo(p.x, p.y);
+        else
+            canvas.LineTo(p.x, p.y);
+    }
+    if (e.selected) {
+        for (std::uint32_t k = 0; k < n; ++k) {
+            const CanvasPoint p = ToSurface(view, VertexAt(e, k).x, VertexAt(e, k).y);
+            endpunkt(canvas, settings, p.x, p.y);
+        }
+    }
+    ComputeElementValues(ctx.document, i, ctx.scale, ctx.calc);
+    SelectScaledLabelFont(canvas, settings, view);
+    // Ends and text need a segment to sit on.
+    if (n < 2)
+        return;
+
+    // Angles build their arrowheads like paths but never show them.
+    const bool arrows = e.typ == elStrecke;
+    const double w = settings.arrowLength;
+
+    const WorkingSegment first = HoldSegment(e, VertexAt(e, 0), VertexAt(e, 1));
+    canvas.SetBrush(settings.lineColor, BrushStyle::Solid);
+    const ArrowVectors start = ArrowheadVectors(first.dx, first.dy, first.v, w, view.zoom);
+    if (arrows)
+        EndBar(canvas, view, e.x1, e.y1, start);
+    canvas.SetPenWidth(1);
+    if (arrows)
+        FillArrowhead(canvas, view, e.x1, e.y1, start, +1);
+
+    canvas.SetPenWidth(ElementPenWidth(settings, view));
+    const WorkingSegment last = HoldSegment(e, VertexAt(e, n - 2), VertexAt(e, n - 1));
+    canvas.SetBrush(settings.lineColor, BrushStyle::Solid);
+    const ArrowVectors end = ArrowheadVectors(last.dx, last.dy, last.v, w, view.zoom);
+    if (arrows)
+        EndBar(canvas, view, e.x2, e.y2, end);
+    canvas.SetPenWidth(1);
+    if (arrows)
+        FillArrowhead(canvas, view, e.x2, e.y2, end, -1);
+
+    // No offset: the text is centred on the midpoint of the last segment.
+    const TextLine line{e.x1 + last.dx / 2, e.y1 + last.dy / 2, last.dx, last.dy, last.v,
+                        ArrowHalfWidth(w)};
+    WriteAlongLine(canvas, settings, view, line, PathValueText(e, ctx.scale, settings),
+                   TextView(e.name));
+}

@@ -1,0 +1,159 @@
+#include "window_fixture.h"
+
+#include "app/nachkomma_form.h"
+#include "app/number_spin.h"
+#include "app/paint_box.h"
+#include "core/image_library.h"
+#include "document/results_model.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QImage>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+#include <QWheelEvent>
+
+namespace {
+
+// A wheel turn over target as the window system delivers it: to the window,
+// which hands it to the widget under the pointer.
+void Wheel(QWidget* target, int delta) {
+    QWidget* window = target->window();
+    const QPointF at = target->mapTo(window, QPointF(target->width() / 2.0, target->height() / 2.0));
+    QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window->windowHandle(), &wheel);
+}
+
+bool WritePicture(const QString& path, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    return image.save(path, "PNG");
+}
+
+TEST_F(WindowTest, StartsWithAWhitePlaceholderAndNothingChosen) {
+    TMainForm& m = Main();
+    EXPECT_EQ(m.windowTitle(), QStringLiteral("Orvane Tarnivo 1.0"));
+    EXPECT_EQ(DibWidth(m.di), 320);
+    EXPECT_EQ(DibHeight(m.di), 320);
+    EXPECT_EQ(getpixel(m.di, 0, 0), 0xFFFFFF);
+    EXPECT_EQ(getpixel(m.di, 319, 319), 0xFFFFFF);
+    EXPECT_EQ(m.zoomed->value(), 100);
+    EXPECT_DOUBLE_EQ(m.scale.mas1, 1.0);
+    EXPECT_DOUBLE_EQ(m.scale.mas2, 1.0);
+    EXPECT_EQ(m.scale.einh, QStringLiteral("Pixel"));
+    EXPECT_EQ(m.ToolDown(), Tool::None);
+    EXPECT_EQ(m.results->rowCount(), 0);
+    EXPECT_EQ(m.DecimalsLength, 2);
+    EXPECT_EQ(m.DecimalsOther, 4);
+    EXPECT_DOUBLE_EQ(m.WidthEd->value(), 2.0);
+    EXPECT_DOUBLE_EQ(m.PfeillangEd->value(), 30.0);
+    EXPECT_TRUE(m.ShowPicCheck->isChecked());
+    EXPECT_TRUE(m.Anzeigen1->isChecked());
+    // Entries whose commands come later are there but cannot be chosen.
+    EXPECT_FALSE(m.Projektspeichern1->isEnabled());
+    EXPECT_TRUE(m.Numerisch1->isEnabled());
+    EXPECT_TRUE(m.Lschen1->isEnabled());
+    EXPECT_EQ(m.Lschen1->shortcut(), QKeySequence(Qt::Key_Delete));
+    EXPECT_FALSE(m.LinienalsSVGspeichern1->isVisible());
+}
+
+TEST_F(WindowTest, WheelScrollsBy20AndStopsAtTheEndWithoutRepainting) {
+    TMainForm& m = Main();
+    QSignalSpy passes(m.results, &QAbstractItemModel::modelReset);
+    Wheel(m.PaintBox1, -120);
+    EXPECT_EQ(m.ScrollBar2->value(), 20);
+    Wheel(m.PaintBox1, 120);
+    Wheel(m.PaintBox1, 120);
+    EXPECT_EQ(m.ScrollBar2->value(), -20);
+    EXPECT_EQ(passes.count(), 3);
+
+    m.ScrollBar2->setValue(9990);
+    passes.clear();
+    Wheel(m.ListView1->viewport(), -120); // anywhere over the window
+    Wheel(m.PaintBox1, -120);
+    EXPECT_EQ(m.ScrollBar2->value(), 10000);
+    EXPECT_EQ(passes.count(), 1); // the second turn changed nothing
+}
+
+TEST_F(WindowTest, OpeningAPictureFitsTheZoomAndAdaptsArrowAndFont) {
+    TMainForm& m = Main();
+    m.PaintBox1->setFixedWidth(570);
+    QApplication::processEvents();
+    ASSERT_EQ(m.PaintBox1->width(), 570);
+
+    ASSERT_TRUE(WritePicture(TempPath("wide.png"), 2000, 300));
+    dialogs.openAnswer = TempPath("wide.png");
+    m.Bildffnen1->trigger();
+    EXPECT_EQ(DibWidth(m.di), 2000);
+    EXPECT_EQ(m.zoomed->value(), 28);
+    EXPECT_DOUBLE_EQ(m.PfeillangEd->value(), 107.14);
+    EXPECT_EQ(m.labelFont.height, -54);
+
+    ASSERT_TRUE(WritePicture(TempPath("small.png"), 57, 40));
+    EXPECT_TRUE(m.LadeBild(TempPath("small.png")));
+    EXPECT_EQ(m.zoomed->value(), 1000);
+    EXPECT_DOUBLE_EQ(m.PfeillangEd->value(), 3.0);
+    EXPECT_EQ(m.labelFont.height, -2); // −1.5 rounds half to even
+    EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+TEST_F(WindowTest, DamagedPictureOrCancelledDialogChangesNothing) {
+    TMainForm& m = Main();
+    m.zoomed->setValue(150);
+    const QByteArray junk(4096, '\x5a');
+    QFile file(TempPath("broken.png"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\x89PNG\r\n\x1a\n");
+    file.write(junk);
+    file.close();
+
+    dialogs.openAnswer = TempPath("broken.png");
+    m.OpenBtn->click();
+    ASSERT_EQ(messages.texts, QStringList{QStringLiteral("Konnte das Bild nicht laden.")});
+    EXPECT_EQ(DibWidth(m.di), 320);
+    EXPECT_EQ(m.zoomed->value(), 150);
+    EXPECT_DOUBLE_EQ(m.PfeillangEd->value(), 30.0);
+    EXPECT_EQ(m.labelFont.height, -15);
+
+    dialogs.openAnswer.clear();
+    m.Bildffnen1->trigger();
+    EXPECT_EQ(dialogs.opens, 2);
+    EXPECT_EQ(messages.texts.size(), 1);
+    EXPECT_EQ(DibWidth(m.di), 320);
+}
+
+TEST_F(WindowTest, DecimalPlacesApplyOnlyWhenConfirmed) {
+    TMainForm& m = Main();
+    dialogs.onRun = [](QDialog& dialog) {
+        auto& form = static_cast<TNachkommaForm&>(dialog);
+        form.NachEd->setValue(25);
+        form.Nach2Ed->setValue(1);
+        return false;
+    };
+    m.Nachkommastellen1->trigger();
+    EXPECT_EQ(m.DecimalsLength, 2);
+    EXPECT_EQ(m.DecimalsOther, 4);
+    EXPECT_EQ(windows->NachkommaForm->NachEd->value(), 25); // what was typed stays
+
+    dialogs.onRun = [](QDialog&) { return true; };
+    m.Nachkommastellen1->trigger();
+    EXPECT_EQ(m.DecimalsLength, 25);
+    EXPECT_EQ(m.DecimalsOther, 1);
+}
+
+TEST_F(WindowTest, ResultsListFollowsItsMenuEntry) {
+    TMainForm& m = Main();
+    EXPECT_TRUE(m.ListView1->isVisible());
+    m.Ergebnisslisteanzeigen1->trigger();
+    EXPECT_FALSE(m.Ergebnisslisteanzeigen1->isChecked());
+    EXPECT_FALSE(m.ListView1->isVisible());
+    m.Ergebnisslisteanzeigen1->trigger();
+    EXPECT_TRUE(m.ListView1->isVisible());
+}
+
+} // namespace

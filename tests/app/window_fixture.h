@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/app_windows.h"
+#include "app/main_form.h"
+#include "app/window_prompts.h"
+#include "core/prompts.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+// Answers the window's modal dialogs: each Run hands the real dialog object
+// to the script, which fills it in and says whether it was confirmed.
+class ScriptedWindowPrompts final : public WindowPrompts {
+public:
+    std::function<bool(QDialog&)> onRun = [](QDialog&) { return false; };
+    QString openAnswer; // empty: the open dialog is cancelled
+    int runs = 0;
+    int opens = 0;
+
+    bool Run(QDialog& dialog) override {
+        ++runs;
+        return onRun(dialog);
+    }
+    QString OpenFileName(QWidget*, const QString&, const QString&) override {
+        ++opens;
+        return openAnswer;
+    }
+};
+
+class RecordedMessages final : public MessagePrompts {
+public:
+    QStringList texts;
+    MessageAnswer answer = MessageAnswer::No;
+    MessageAnswer ShowMessage(const QString& text, const QString&, MessageIcon, MessageButtons) override {
+        texts << text;
+        return answer;
+    }
+};
+
+// Every window of the program, shown offscreen, with the program folder and
+// the per-user data folder in a temporary folder and all dialogs scripted.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates and shows the windows (again, after a restart).
+    void Start();
+    void Stop();
+    TMainForm& Main() { return *windows->MainForm; }
+
+    // Surface presses in surface coordinates, the way a user's clicks arrive
+    // (QTest reads (0, 0) as the centre of the surface).
+    void Click(int x, int y, Qt::MouseButton button = Qt::LeftButton,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void Move(int x, int y);
+    void DragOnSurface(int fromX, int fromY, int toX, int toY);
+    // Left or right Ctrl as the keyboard reports it (X11 key symbols).
+    void KeyCtrl(bool press, bool left);
+
+    QString TempPath(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    ScriptedWindowPrompts dialogs;
+    RecordedMessages messages;
+    std::unique_ptr<TarnivoWindows> windows;
+    QByteArray savedDataHome;
+};
