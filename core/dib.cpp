@@ -4,12 +4,14 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <limits>
 
 namespace {
 
-std::int64_t blocksInUse = 0;
+// Pictures are opened on a worker thread while the window thread draws.
+std::atomic<std::int64_t> blocksInUse = 0;
 
 std::int32_t ReadInt32(const std::uint8_t* p) {
     return static_cast<std::int32_t>(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |

@@ -26,7 +26,7 @@ class AllocationLimitScope {
 public:
     explicit AllocationLimitScope(std::int64_t bytes) : previous_(QImageReader::allocationLimit()) {
         const std::int64_t megabytes = bytes / (1 << 20) + 1;
-        if (megabytes > previous_)
+        if (previous_ > 0 && megabytes > previous_) // 0: no limit at all
             QImageReader::setAllocationLimit(
                 int(std::min<std::int64_t>(megabytes, std::numeric_limits<int>::max())));
     }
@@ -201,7 +201,9 @@ dib OpenDib(const QString& fileName) {
         return {};
     if (decodedIntoBlock)
         RowsInPlace(picture, image, block, depth);
-    else if (!RowsCopied(picture, image, depth))
+    else if (!RowsCopied(picture, image, depth)) {
         FreeDib(picture);
+        return {};
+    }
     return picture;
 }

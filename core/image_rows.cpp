@@ -19,36 +19,64 @@ std::uint8_t OverWhite(std::uint32_t channel, std::uint32_t alpha) {
     return std::uint8_t((channel * alpha + 255 * (255 - alpha) + 127) / 255);
 }
 
-// One row of 32-bit pixels as blue-green-red bytes, laid over white where
-// transparent. Pixels go eight at a time through a local buffer, so dst may be
-// src itself: a chunk is read completely before its (shorter) output is
-// written, and the output never reaches a later chunk's input.
+// A 32-bit pixel (0xAARRGGBB) made opaque: laid over white by its alpha.
+template <QImage::Format F>
+std::uint32_t OverWhitePixel(std::uint32_t p) {
+    const std::uint32_t a = p >> 24;
+    if (F == QImage::Format_RGB32 || a == 255)
+        return p;
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const std::uint32_t c = (p >> shift) & 0xFF;
+        const std::uint32_t v = F == QImage::Format_ARGB32 ? OverWhite(c, a)
+                                                           : std::min<std::uint32_t>(255, c + 255 - a);
+        out |= v << shift;
+    }
+    return out;
+}
+
+// One row of 32-bit pixels as blue-green-red bytes (the memory order of a
+// pixel on this little-endian machine), laid over white where transparent.
+// Eight pixels at a time, as four 64-bit pairs packed into three words: their
+// 32 bytes are read before the 24 they become are written, and the output
+// never reaches input not yet read, so dst may be src itself.
 template <QImage::Format F>
 void Write24BitRowAs(const std::uint8_t* src, std::int64_t width, std::uint8_t* dst) {
-    constexpr int kChunk = 8;
-    std::uint32_t in[kChunk];
-    std::uint8_t out[kChunk * 3];
-    for (std::int64_t x0 = 0; x0 < width; x0 += kChunk) {
-        const int n = int(std::min<std::int64_t>(kChunk, width - x0));
-        std::memcpy(in, src + x0 * 4, std::size_t(n) * 4);
-        for (int i = 0; i < n; ++i) {
-            const std::uint32_t p = in[i];
-            std::uint32_t b = p & 0xFF, g = (p >> 8) & 0xFF, r = (p >> 16) & 0xFF;
-            const std::uint32_t a = p >> 24;
-            if constexpr (F == QImage::Format_ARGB32) {
-                b = OverWhite(b, a);
-                g = OverWhite(g, a);
-                r = OverWhite(r, a);
-            } else if constexpr (F == QImage::Format_ARGB32_Premultiplied) {
-                b = std::min<std::uint32_t>(255, b + 255 - a);
-                g = std::min<std::uint32_t>(255, g + 255 - a);
-                r = std::min<std::uint32_t>(255, r + 255 - a);
-            }
-            out[3 * i] = std::uint8_t(b);
-            out[3 * i + 1] = std::uint8_t(g);
-            out[3 * i + 2] = std::uint8_t(r);
-        }
-        std::memcpy(dst + x0 * 3, out, std::size_t(n) * 3);
+    constexpr std::uint64_t kOpaquePair = 0xFF000000FF000000u;
+    const auto overWhite = [](std::uint64_t pair) {
+        return std::uint64_t(OverWhitePixel<F>(std::uint32_t(pair))) |
+               std::uint64_t(OverWhitePixel<F>(std::uint32_t(pair >> 32))) << 32;
+    };
+    // Two pixels as their six colour bytes.
+    const auto six = [](std::uint64_t pair) {
+        return (pair & 0xFFFFFF) | (pair >> 8 & 0xFFFFFF000000u);
+    };
+    const auto load = [&](std::int64_t offset) {
+        std::uint64_t pair;
+        std::memcpy(&pair, src + offset, sizeof pair);
+        if (F != QImage::Format_RGB32 && (pair & kOpaquePair) != kOpaquePair)
+            pair = overWhite(pair);
+        return six(pair);
+    };
+    const auto store = [&](std::int64_t offset, std::uint64_t word) {
+        std::memcpy(dst + offset, &word, sizeof word);
+    };
+    std::int64_t x = 0;
+    for (; x + 8 <= width; x += 8) {
+        // Scalars rather than arrays keep the words in registers.
+        const std::uint64_t a = load(4 * x), b = load(4 * x + 8), c = load(4 * x + 16),
+                            d = load(4 * x + 24);
+        store(3 * x, a | b << 48);
+        store(3 * x + 8, b >> 16 | c << 32);
+        store(3 * x + 16, c >> 32 | d << 16);
+    }
+    for (; x < width; ++x) {
+        std::uint32_t v;
+        std::memcpy(&v, src + 4 * x, sizeof v);
+        v = OverWhitePixel<F>(v);
+        dst[3 * x] = std::uint8_t(v);
+        dst[3 * x + 1] = std::uint8_t(v >> 8);
+        dst[3 * x + 2] = std::uint8_t(v >> 16);
     }
 }
 

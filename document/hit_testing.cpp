@@ -47,35 +47,41 @@ SurfacePoint OnSurface(const ViewTransform& view, long double x, long double y) 
     return {static_cast<float>(view.ToSurfaceX(x)), static_cast<float>(view.ToSurfaceY(y))};
 }
 
-bool SegmentHit(const ViewTransform& view, long double ax, long double ay, long double bx,
-                long double by, std::int32_t X, std::int32_t Y) {
-    const SurfacePoint a = OnSurface(view, ax, ay);
-    const SurfacePoint b = OnSurface(view, bx, by);
+bool SegmentHit(SurfacePoint a, SurfacePoint b, std::int32_t X, std::int32_t Y) {
     return ClickOnline(kOutlineTolerance, a.x, a.y, b.x, b.y, static_cast<float>(X),
                        static_cast<float>(Y));
 }
 
 bool RectangleHit(const Telemente& e, const ViewTransform& view, std::int32_t X, std::int32_t Y) {
-    return SegmentHit(view, e.x1, e.y1, e.x2, e.y1, X, Y) ||
-           SegmentHit(view, e.x1, e.y2, e.x2, e.y2, X, Y) ||
-           SegmentHit(view, e.x1, e.y1, e.x1, e.y2, X, Y) ||
-           SegmentHit(view, e.x2, e.y1, e.x2, e.y2, X, Y);
+    const SurfacePoint p1 = OnSurface(view, e.x1, e.y1);
+    const SurfacePoint p2 = OnSurface(view, e.x2, e.y2);
+    return SegmentHit(p1, {p2.x, p1.y}, X, Y) || SegmentHit({p1.x, p2.y}, p2, X, Y) ||
+           SegmentHit(p1, {p1.x, p2.y}, X, Y) || SegmentHit({p2.x, p1.y}, p2, X, Y);
 }
 
 bool EllipseHit(const Telemente& e, const ViewTransform& view, std::int32_t X, std::int32_t Y) {
+    // Every chord lies in the box, and the band ClickOnline accepts reaches
+    // at most tol × √2 beyond a segment's box (plus a pixel of rounding), so a
+    // pointer farther from the box misses all 50 chords.
+    constexpr float reach = kOutlineTolerance * 2;
+    const SurfacePoint c1 = OnSurface(view, e.x1, e.y1);
+    const SurfacePoint c2 = OnSurface(view, e.x2, e.y2);
+    if (!InBox(X, Y, std::min(c1.x, c2.x) - reach, std::min(c1.y, c2.y) - reach,
+               std::max(c1.x, c2.x) + reach, std::max(c1.y, c2.y) + reach))
+        return false;
+
     const double cx = e.x1 + (e.x2 - e.x1) / 2;
     const double cy = e.y1 + (e.y2 - e.y1) / 2;
     const double rx = (e.x2 - e.x1) / 2;
     const double ry = (e.y2 - e.y1) / 2;
-    double px = 0, py = 0;
+    SurfacePoint previous{};
     for (int k = 0; k <= kEllipseChords; ++k) {
         const double theta = k * 2 * std::numbers::pi / kEllipseChords;
-        const double qx = std::sin(theta) * rx + cx;
-        const double qy = std::cos(theta) * ry + cy;
-        if (k > 0 && SegmentHit(view, px, py, qx, qy, X, Y))
+        const SurfacePoint q =
+            OnSurface(view, std::sin(theta) * rx + cx, std::cos(theta) * ry + cy);
+        if (k > 0 && SegmentHit(previous, q, X, Y))
             return true;
-        px = qx;
-        py = qy;
+        previous = q;
     }
     return false;
 }
@@ -84,24 +90,30 @@ bool DimensionHit(const Telemente& e, const ViewTransform& view, std::int32_t X,
     if (e.x1 == e.x2 && e.y1 == e.y2)
         return false;
     const TVertex o = DimensionOffset(e);
-    const long double ax = static_cast<long double>(e.x1) + o.x;
-    const long double ay = static_cast<long double>(e.y1) + o.y;
-    const long double bx = static_cast<long double>(e.x2) + o.x;
-    const long double by = static_cast<long double>(e.y2) + o.y;
-    return SegmentHit(view, ax, ay, bx, by, X, Y) ||
-           SegmentHit(view, e.x1, e.y1, ax, ay, X, Y) || SegmentHit(view, e.x2, e.y2, bx, by, X, Y);
+    const SurfacePoint p1 = OnSurface(view, e.x1, e.y1);
+    const SurfacePoint p2 = OnSurface(view, e.x2, e.y2);
+    const SurfacePoint t1 = OnSurface(view, static_cast<long double>(e.x1) + o.x,
+                                      static_cast<long double>(e.y1) + o.y);
+    const SurfacePoint t2 = OnSurface(view, static_cast<long double>(e.x2) + o.x,
+                                      static_cast<long double>(e.y2) + o.y);
+    return SegmentHit(t1, t2, X, Y) || SegmentHit(p1, t1, X, Y) || SegmentHit(p2, t2, X, Y);
 }
 
 // Tests the segments between consecutive vertices, first to last, writing the
 // ends of each into points 1 and 2 before it is tested.
 bool VertexChainHit(Telemente& e, const ViewTransform& view, std::int32_t X, std::int32_t Y) {
     const std::uint32_t n = VertexCount(e);
+    if (n < 2)
+        return false;
+    SurfacePoint previous = OnSurface(view, VertexAt(e, 0).x, VertexAt(e, 0).y);
     for (std::uint32_t k = 1; k < n; ++k) {
         const TVertex& a = VertexAt(e, k - 1);
         const TVertex& b = VertexAt(e, k);
         e.x1 = a.x, e.y1 = a.y, e.x2 = b.x, e.y2 = b.y;
-        if (SegmentHit(view, e.x1, e.y1, e.x2, e.y2, X, Y))
+        const SurfacePoint next = OnSurface(view, b.x, b.y);
+        if (SegmentHit(previous, next, X, Y))
             return true;
+        previous = next;
     }
     return false;
 }

@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -72,6 +73,8 @@ void TmassstabForm::CreateComponents() {
     EinheitEd = Named(new QComboBox(this), "EinheitEd");
     EinheitEd->setEditable(true);
     EinheitEd->setInsertPolicy(QComboBox::NoInsert);
+    // The unit is free text: typing "m" must give "m", not the completion "mm".
+    EinheitEd->setCompleter(nullptr);
     EinheitEd->addItems(Units);
     EinheitEd->setEditText(QStringLiteral("mm"));
 
@@ -172,6 +175,12 @@ void TmassstabForm::Fill(const Scale& scale, bool showScaleLine) {
     entsprichted->setValue(scale.mas2);
     EinheitEd->setEditText(scale.einh);
     CheckBox1->setChecked(showScaleLine);
+}
+
+void TmassstabForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    entsprichted->setFocus();
+    entsprichted->selectAll();
 }
 
 ScaleDialogValues TmassstabForm::Values() const {

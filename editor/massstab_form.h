@@ -58,6 +58,11 @@ public:
     QLabel* Label4;
     QSpinBox* KommaEd;
 
+protected:
+    // The real length is what the user enters after drawing a reference line:
+    // that field has the focus, its text selected.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void CreateComponents();
     void LayOut();

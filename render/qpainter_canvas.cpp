@@ -18,6 +18,22 @@ QRect BoxOf(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) 
     return QRect(left, top, std::max(right - left - 1, 0), std::max(bottom - top - 1, 0));
 }
 
+// Bounding box of a run of points.
+struct Bounds {
+    std::int64_t left, top, right, bottom;
+};
+
+Bounds BoundsOf(std::span<const CanvasPoint> points) {
+    Bounds b{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (const CanvasPoint& p : points) {
+        b.left = std::min<std::int64_t>(b.left, p.x);
+        b.right = std::max<std::int64_t>(b.right, p.x);
+        b.top = std::min<std::int64_t>(b.top, p.y);
+        b.bottom = std::max<std::int64_t>(b.bottom, p.y);
+    }
+    return b;
+}
+
 } // namespace
 
 QPainterCanvas::QPainterCanvas(QPainter& painter, std::int32_t width, std::int32_t height,
@@ -45,6 +61,16 @@ void QPainterCanvas::ApplyFont() {
     fontDirty_ = false;
 }
 
+bool QPainterCanvas::MayShow(std::int64_t left, std::int64_t top, std::int64_t right,
+                             std::int64_t bottom, std::int64_t margin) const {
+    const int type = painter_.device() ? painter_.device()->devType() : QInternal::UnknownDevice;
+    if ((type != QInternal::Image && type != QInternal::Pixmap) ||
+        painter_.worldTransform().type() != QTransform::TxNone)
+        return true;
+    return right + margin >= 0 && bottom + margin >= 0 && left - margin < width_ &&
+           top - margin < height_;
+}
+
 void QPainterCanvas::ApplyPen() {
     QPen pen(ToQColor(PenColor()));
     pen.setWidth(std::max(PenWidth(), 1));
@@ -61,12 +87,23 @@ void QPainterCanvas::ApplyBrush() {
 }
 
 void QPainterCanvas::LineTo(std::int32_t x, std::int32_t y) {
-    ApplyPen();
-    painter_.drawLine(position_.x, position_.y, x, y);
+    const CanvasPoint ends[] = {position_, {x, y}};
+    const Bounds b = BoundsOf(ends);
+    if (MayShow(b.left, b.top, b.right, b.bottom, PenWidth())) {
+        ApplyPen();
+        painter_.drawLine(position_.x, position_.y, x, y);
+    }
     position_ = {x, y};
 }
 
 void QPainterCanvas::PolyBezierTo(std::span<const CanvasPoint, 3> p) {
+    // The curve stays inside the hull of its four points.
+    const CanvasPoint hull[] = {position_, p[0], p[1], p[2]};
+    const Bounds b = BoundsOf(hull);
+    if (!MayShow(b.left, b.top, b.right, b.bottom, PenWidth())) {
+        position_ = p[2];
+        return;
+    }
     ApplyPen();
     painter_.setBrush(Qt::NoBrush);
     QPainterPath path(QPointF(position_.x, position_.y));
@@ -76,12 +113,18 @@ void QPainterCanvas::PolyBezierTo(std::span<const CanvasPoint, 3> p) {
 }
 
 void QPainterCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    if (!MayShow(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2),
+                 PenWidth()))
+        return;
     ApplyPen();
     ApplyBrush();
     painter_.drawRect(BoxOf(x1, y1, x2, y2));
 }
 
 void QPainterCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    if (!MayShow(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2),
+                 PenWidth()))
+        return;
     ApplyPen();
     ApplyBrush();
     painter_.drawEllipse(BoxOf(x1, y1, x2, y2));
@@ -94,6 +137,11 @@ void QPainterCanvas::FillRect(std::int32_t x1, std::int32_t y1, std::int32_t x2,
 }
 
 void QPainterCanvas::FillPath(std::span<const CanvasPoint> points) {
+    if (points.empty())
+        return;
+    const Bounds b = BoundsOf(points);
+    if (!MayShow(b.left, b.top, b.right, b.bottom, 0))
+        return;
     QPolygon polygon;
     polygon.reserve(static_cast<int>(points.size()));
     for (const CanvasPoint& p : points)
@@ -107,11 +155,11 @@ void QPainterCanvas::TextOut(std::int32_t x, std::int32_t y, QStringView text) {
     if (text.isEmpty())
         return;
     ApplyFont();
-    // Text that cannot reach the device is skipped: turned text is rendered
-    // glyph by glyph whether or not any of it ends up visible.
-    const std::int64_t reach = static_cast<std::int64_t>(metrics_->maxWidth()) * text.size() +
-                               metrics_->height();
-    if (x + reach < 0 || y + reach < 0 || x - reach >= width_ || y - reach >= height_)
+    // Turned text is rendered glyph by glyph whether or not it ends up
+    // visible; text that cannot reach the device in any direction is skipped.
+    const std::int64_t reach =
+        static_cast<std::int64_t>(metrics_->maxWidth()) * text.size() + metrics_->height();
+    if (!MayShow(x, y, x, y, reach))
         return;
     painter_.setFont(qfont_);
     painter_.setPen(ToQColor(TextColor()));

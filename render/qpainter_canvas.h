@@ -36,6 +36,11 @@ public:
     DibDevice* Device() override { return device_; }
 
 private:
+    // Whether drawing inside the box, grown by margin on every side, can show
+    // on the device. Only raster targets drawn without a transform are culled;
+    // printers and vector files receive everything.
+    bool MayShow(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                 std::int64_t margin) const;
     void ApplyPen();
     void ApplyBrush();
     void ApplyFont();

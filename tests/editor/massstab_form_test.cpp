@@ -5,7 +5,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QSpinBox>
+#include <QTest>
 
 namespace {
 
@@ -167,4 +169,16 @@ TEST_F(ScaleDialogTest, DeleteRemovesOnlyTheSelectedRow) {
     dialog->BitBtn4Click();
     EXPECT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(dialog->NamedScales().size(), 2u);
+}
+
+TEST_F(ScaleDialogTest, TypedUnitIsTakenAsTypedWithoutCompletion) {
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    dialog->EinheitEd->setFocus();
+    dialog->EinheitEd->lineEdit()->selectAll();
+    QTest::keyClicks(dialog->EinheitEd->lineEdit(), QStringLiteral("m"));
+    EXPECT_EQ(dialog->Values().einheit, QStringLiteral("m"));
+    QTest::keyClicks(dialog->EinheitEd->lineEdit(), QStringLiteral("²"));
+    EXPECT_EQ(dialog->Values().einheit, QStringLiteral("m²"));
 }
