@@ -157,8 +157,9 @@ void QPainterCanvas::TextOut(std::int32_t x, std::int32_t y, QStringView text) {
     ApplyFont();
     // Turned text is rendered glyph by glyph whether or not it ends up
     // visible; text that cannot reach the device in any direction is skipped.
-    const std::int64_t reach =
-        static_cast<std::int64_t>(metrics_->maxWidth()) * text.size() + metrics_->height();
+    // Glyphs of fallback fonts may be wider than this font's widest one.
+    const std::int64_t advance = std::max(metrics_->maxWidth(), 2 * metrics_->height());
+    const std::int64_t reach = advance * text.size() + metrics_->height();
     if (!MayShow(x, y, x, y, reach))
         return;
     painter_.setFont(qfont_);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -284,19 +285,40 @@ TEST_F(OpenDibFiles, HandBuiltBmpGifAndTgaFiles) {
 }
 
 TEST_F(OpenDibFiles, TransparencyIsLaidOverWhite) {
-    QImage image(4, 1, QImage::Format_ARGB32);
-    image.setPixel(0, 0, qRgba(255, 0, 0, 255));
+    // Rows long enough for the eight-pixel groups and the rest; 8-bit
+    // channels decode straight, 16-bit ones through Qt's converters.
+    const auto colorAt = [](int x, int y) {
+        return qRgba(40 * x % 256, 255 - 30 * y, 200, x == 0 ? 255 : (x * 37 + y * 101) % 256);
+    };
+    for (QImage::Format format : {QImage::Format_ARGB32, QImage::Format_RGBA64}) {
+        SCOPED_TRACE(int(format));
+        QImage image(13, 2, format);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 13; ++x)
+                image.setPixel(x, y, colorAt(x, y));
+        Open(Save(image, QStringLiteral("a.png"), "png"));
+        ASSERT_NE(picture_.poi, nullptr);
+        EXPECT_EQ(DibBitCount(picture_), 24);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 13; ++x) {
+                const QRgb c = colorAt(x, y);
+                const auto over = [&](int channel) {
+                    return std::uint32_t(std::lround(channel * qAlpha(c) / 255.0 +
+                                                     255.0 * (255 - qAlpha(c)) / 255.0));
+                };
+                const std::uint32_t expected = over(qRed(c)) << 16 | over(qGreen(c)) << 8 |
+                                               over(qBlue(c));
+                EXPECT_LE(ChannelDistance(ColorAt(picture_, x, y), expected), 1)
+                    << x << "," << y;
+            }
+    }
+    // 64/255 of (0, 100, 200) over white: (191, 216, 241); nothing over white.
+    QImage image(2, 1, QImage::Format_ARGB32);
+    image.setPixel(0, 0, qRgba(0, 100, 200, 64));
     image.setPixel(1, 0, qRgba(0, 0, 0, 0));
-    image.setPixel(2, 0, qRgba(0, 0, 0, 128));
-    image.setPixel(3, 0, qRgba(0, 100, 200, 64));
-    Open(Save(image, QStringLiteral("a.png"), "png"));
-    ASSERT_NE(picture_.poi, nullptr);
-    EXPECT_EQ(DibBitCount(picture_), 24);
-    EXPECT_EQ(ColorAt(picture_, 0, 0), 0xFF0000u);
+    Open(Save(image, QStringLiteral("b.png"), "png"));
+    EXPECT_LE(ChannelDistance(ColorAt(picture_, 0, 0), 0xBFD8F1u), 1);
     EXPECT_EQ(ColorAt(picture_, 1, 0), 0xFFFFFFu);
-    EXPECT_LE(ChannelDistance(ColorAt(picture_, 2, 0), 0x7F7F7Fu), 1);
-    // 64/255 of (0, 100, 200) over white: (191, 216, 241).
-    EXPECT_LE(ChannelDistance(ColorAt(picture_, 3, 0), 0xBFD8F1u), 1);
 
     // A palette entry with transparency is laid over white in the table.
     const QImage indexed =

@@ -20,13 +20,6 @@
 // options folder in temporary folders; message boxes are recorded.
 class ScaleDialogTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "scale_dialog_tests";
-        static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
-    }
-
     void SetUp() override {
         ASSERT_TRUE(programFolder.isValid() && dataFolder.isValid());
         SetProgpath(programFolder.path());

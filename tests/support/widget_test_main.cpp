@@ -1,4 +1,5 @@
-// The window tests need an application object before any widget exists.
+// Test programs with widgets need an application object before any widget
+// exists, and it must go before the statics do.
 #include <QApplication>
 
 #include <gtest/gtest.h>
