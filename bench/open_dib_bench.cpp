@@ -80,8 +80,7 @@ const Files& TheFiles() {
 
 // Runs open once per iteration, measuring the highest peak above the resident
 // memory before it.
-template <typename Open>
-void MeasureOpen(benchmark::State& state, const QString& path, Open open) {
+template <typename Open> void MeasureOpen(benchmark::State& state, const QString& path, Open open) {
     QImageReader::setAllocationLimit(0); // the baseline reads without Qt's limit
     std::int64_t peak = 0, decoded = 0, rows = 0;
     for (auto _ : state) {

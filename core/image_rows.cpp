@@ -20,16 +20,16 @@ std::uint8_t OverWhite(std::uint32_t channel, std::uint32_t alpha) {
 }
 
 // A 32-bit pixel (0xAARRGGBB) made opaque: laid over white by its alpha.
-template <QImage::Format F>
-std::uint32_t OverWhitePixel(std::uint32_t p) {
+template <QImage::Format F> std::uint32_t OverWhitePixel(std::uint32_t p) {
     const std::uint32_t a = p >> 24;
     if (F == QImage::Format_RGB32 || a == 255)
         return p;
     std::uint32_t out = 0;
     for (int shift = 0; shift < 24; shift += 8) {
         const std::uint32_t c = (p >> shift) & 0xFF;
-        const std::uint32_t v = F == QImage::Format_ARGB32 ? OverWhite(c, a)
-                                                           : std::min<std::uint32_t>(255, c + 255 - a);
+        const std::uint32_t v = F == QImage::Format_ARGB32
+                                    ? OverWhite(c, a)
+                                    : std::min<std::uint32_t>(255, c + 255 - a);
         out |= v << shift;
     }
     return out;

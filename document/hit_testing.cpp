@@ -122,9 +122,13 @@ bool TextHit(const Telemente& e, const ViewTransform& view, std::int32_t X, std:
              const LabelMeasure& measure) {
     if (!measure)
         return false;
-    const QSize extent = measure(TextView(e.name));
+    // The box grows right and up from its anchor: a pointer left of it or
+    // below it misses without the text being measured.
     const std::int32_t sx = view.ToSurfaceX(e.x1);
     const std::int32_t sy = view.ToSurfaceY(e.y1);
+    if (X < sx || Y > sy)
+        return false;
+    const QSize extent = measure(TextView(e.name));
     return InBox(X, Y, sx, static_cast<double>(sy) - extent.height(),
                  static_cast<double>(sx) + extent.width(), sy);
 }

@@ -1,5 +1,6 @@
 #include "window_fixture.h"
 
+#include "app/about_box.h"
 #include "app/nachkomma_form.h"
 #include "app/number_spin.h"
 #include "app/paint_box.h"
@@ -8,6 +9,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDate>
 #include <QImage>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -154,6 +156,27 @@ TEST_F(WindowTest, ResultsListFollowsItsMenuEntry) {
     EXPECT_FALSE(m.ListView1->isVisible());
     m.Ergebnisslisteanzeigen1->trigger();
     EXPECT_TRUE(m.ListView1->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WindowTest, AboutBoxShowsTheCurrentYearAndQuitCloses) {
+    TMainForm& m = Main();
+    QString shown;
+    dialogs.onRun = [&](QDialog& dialog) {
+        shown = dialog.windowTitle();
+        return true;
+    };
+    m.berdasProgramm1->trigger();
+    EXPECT_EQ(shown, QStringLiteral("Info"));
+    const QString year = QString::number(QDate::currentDate().year());
+    EXPECT_EQ(windows->AboutBox->CopyrightText(), QStringLiteral("Copyright © %1 Orvane").arg(year));
+    EXPECT_EQ(ReplaceYearPlaceholder(QStringLiteral("XXXX–XXXX"), 2026), QStringLiteral("2026–2026"));
+
+    m.Beenen1->trigger();
+    EXPECT_FALSE(m.isVisible());
 }
 
 } // namespace

@@ -56,8 +56,8 @@ TEST(DibRecord, SharedBlockIsReleasedOnce) {
 }
 
 TEST(DibRecord, ColorCountDoublesIn32Bits) {
-    const std::pair<int, std::int32_t> cases[] = {
-        {1, 2}, {4, 16}, {8, 256}, {16, 65536}, {24, 16777216}, {32, 0}};
+    const std::pair<int, std::int32_t> cases[] = {{1, 2},      {4, 16},        {8, 256},
+                                                  {16, 65536}, {24, 16777216}, {32, 0}};
     for (auto [bits, count] : cases) {
         dib d = newdib(3, 3, bits, {}, 0);
         ASSERT_NE(d.poi, nullptr) << bits;

@@ -78,6 +78,7 @@ QImage QuadrantImage(int width, int height) {
 // An indexed picture whose pixel (x, y) is entry (x + 2y) mod colours.
 QImage IndexedImage(int width, int height, const QList<QRgb>& colors) {
     QImage image(width, height, QImage::Format_Indexed8);
+    image.fill(0); // the row padding too
     image.setColorTable(colors);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
@@ -102,8 +103,8 @@ protected:
         QImageWriter writer(Path(name), format);
         if (quality >= 0)
             writer.setQuality(quality);
-        EXPECT_TRUE(writer.write(image)) << name.toStdString() << ": "
-                                         << writer.errorString().toStdString();
+        EXPECT_TRUE(writer.write(image))
+            << name.toStdString() << ": " << writer.errorString().toStdString();
         return Path(name);
     }
 
@@ -190,6 +191,7 @@ TEST_F(OpenDibFiles, LossyFilesKeepTheirColoursClosely) {
 
 TEST_F(OpenDibFiles, TwoColourPicturesStayOneBit) {
     QImage mono(13, 5, QImage::Format_Mono);
+    mono.fill(0);
     mono.setColorTable({qRgb(255, 255, 255), qRgb(10, 20, 30)});
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 13; ++x)
@@ -248,9 +250,9 @@ TEST_F(OpenDibFiles, HandBuiltBmpGifAndTgaFiles) {
         palette[i] = (i * 0x010305u) & 0xFFFFFFu;
     const auto index = [](int x, int y) { return (x * 7 + y * 3) % 16; };
 
-    Open(SaveBytes(Bmp4File(11, 6, std::vector<std::uint32_t>(palette.begin(), palette.begin() + 16),
-                            index),
-                   QStringLiteral("four.bmp")));
+    Open(SaveBytes(
+        Bmp4File(11, 6, std::vector<std::uint32_t>(palette.begin(), palette.begin() + 16), index),
+        QStringLiteral("four.bmp")));
     ASSERT_NE(picture_.poi, nullptr);
     EXPECT_EQ(DibBitCount(picture_), 8);
     for (int y = 0; y < 6; ++y)
@@ -268,7 +270,8 @@ TEST_F(OpenDibFiles, HandBuiltBmpGifAndTgaFiles) {
     // A graphic control naming entry 1 transparent, before the image: that
     // entry turns white, the pixels keep their indices.
     QByteArray transparent = GifFile(40, 9, palette, wide);
-    transparent.insert(13 + 3 * 256, QByteArray::fromHex("21F90401000001" "00"));
+    transparent.insert(13 + 3 * 256, QByteArray::fromHex("21F90401000001"
+                                                         "00"));
     Open(SaveBytes(transparent, QStringLiteral("t.gif")));
     ASSERT_NE(picture_.poi, nullptr);
     EXPECT_EQ(DibBitCount(picture_), 8);
@@ -306,10 +309,9 @@ TEST_F(OpenDibFiles, TransparencyIsLaidOverWhite) {
                     return std::uint32_t(std::lround(channel * qAlpha(c) / 255.0 +
                                                      255.0 * (255 - qAlpha(c)) / 255.0));
                 };
-                const std::uint32_t expected = over(qRed(c)) << 16 | over(qGreen(c)) << 8 |
-                                               over(qBlue(c));
-                EXPECT_LE(ChannelDistance(ColorAt(picture_, x, y), expected), 1)
-                    << x << "," << y;
+                const std::uint32_t expected =
+                    over(qRed(c)) << 16 | over(qGreen(c)) << 8 | over(qBlue(c));
+                EXPECT_LE(ChannelDistance(ColorAt(picture_, x, y), expected), 1) << x << "," << y;
             }
     }
     // 64/255 of (0, 100, 200) over white: (191, 216, 241); nothing over white.
@@ -395,16 +397,20 @@ TEST_F(OpenDibFiles, DamagedFilesGiveNoPicture) {
         const char* suffix;
         QByteArray bytes;
     } whole[] = {
-        {"bmp", Encode(image, "bmp")},   {"png", Encode(image, "png")},
-        {"jpg", Encode(image, "jpeg")},  {"tif", Encode(image, "tiff")},
-        {"webp", Encode(image, "webp")}, {"ppm", Encode(image, "ppm")},
+        {"bmp", Encode(image, "bmp")},
+        {"png", Encode(image, "png")},
+        {"jpg", Encode(image, "jpeg")},
+        {"tif", Encode(image, "tiff")},
+        {"webp", Encode(image, "webp")},
+        {"ppm", Encode(image, "ppm")},
         {"gif", gif},
     };
     for (const auto& w : whole) {
         SCOPED_TRACE(w.suffix);
         const QString suffix = QLatin1String(w.suffix);
         ASSERT_NE(Open(SaveBytes(w.bytes, QStringLiteral("whole.") + suffix)).poi, nullptr);
-        ExpectRefused(SaveBytes(w.bytes.left(w.bytes.size() / 2), QStringLiteral("half.") + suffix));
+        ExpectRefused(
+            SaveBytes(w.bytes.left(w.bytes.size() / 2), QStringLiteral("half.") + suffix));
         ExpectRefused(SaveBytes(w.bytes.left(40), QStringLiteral("head.") + suffix));
         ExpectRefused(SaveBytes(QByteArray(), QStringLiteral("empty.") + suffix));
     }

@@ -117,6 +117,22 @@ TEST(DrawDibRows, OneToOneCopiesEveryPixelInPlace) {
     EXPECT_TRUE(prompts.shown.empty());
 }
 
+TEST(DrawDibRows, RowsGoStraightIntoABufferWhosePainterIsActive) {
+    // The paint pass keeps its painter open on the back buffer around the
+    // picture: what the painter draws afterwards lands over the picture.
+    Picture p(6, 4);
+    QImage bit = WhiteBuffer(10, 8);
+    {
+        QPainter painter(&bit);
+        DibDevice device(bit, &painter);
+        DrawWhole(device, 2, 3, 6, 4, p.d);
+        painter.fillRect(QRect(0, 4, 10, 1), Qt::black);
+    }
+    EXPECT_EQ(At(bit, 3, 3), Shade(1, 0));
+    EXPECT_EQ(At(bit, 3, 4), 0u);
+    EXPECT_EQ(At(bit, 3, 5), Shade(1, 2));
+}
+
 TEST(DrawDibRows, EnlargementRepeatsRowsAndColumnsInEvenRuns) {
     Picture p(4, 3);
     // Zoom 300: every source row and column becomes exactly three.
@@ -214,7 +230,8 @@ TEST(DrawDibRows, SkippingWhatFallsOutsideShowsWhatADrawOnALargerDeviceShows) {
             DrawDib(device, xdest + shift.x(), ydest + shift.y(), destw, desth, p.d, xsrc, ysrc,
                     srcw, srch, false);
         }
-        ASSERT_EQ(smallPainted, largePainted.copy(QRect(shift, small.size()))) << "painted " << round;
+        ASSERT_EQ(smallPainted, largePainted.copy(QRect(shift, small.size())))
+            << "painted " << round;
     }
 }
 
@@ -331,6 +348,16 @@ TEST(DrawDibHalftone, PaletteScreensShowTheDitheredCopyOnlyWhenAllowed) {
     EXPECT_EQ(At(reduced, 1, 1), 0x336699u);
     EXPECT_TRUE(onCube(At(reduced, 4, 4)));
 
+    // A painted device (the print preview) shows the dithered copy as well.
+    QImage painted = WhiteBuffer(16, 16);
+    {
+        QPainter painter(&painted);
+        DibDevice paintedDevice(painter);
+        paintedDevice.SetScreenBits(8);
+        DrawWhole(paintedDevice, 0, 0, 16, 16, p.d, true);
+    }
+    EXPECT_EQ(painted, bit);
+
     // Halftone off, or a screen of more than 8 bits: the true colours.
     for (const auto& [bits, halftone] : {std::pair{8, false}, std::pair{16, true}}) {
         QImage plain = WhiteBuffer(16, 16);
@@ -376,8 +403,7 @@ TEST(DrawDibPainter, ARecordingReplaysThePicture) {
         QPainter painter(&replay);
         painter.drawPicture(0, 0, recording);
     }
-    ExpectMapped(replay, 3, 2, {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5},
-                 {0, 0, 1, 1, 2, 2, 3, 3});
+    ExpectMapped(replay, 3, 2, {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5}, {0, 0, 1, 1, 2, 2, 3, 3});
 }
 
 TEST(DrawDibPainter, DepthsWithoutAViewAreScaledIntoACopyFirst) {
@@ -436,8 +462,10 @@ TEST(DrawDibFailures, EachFallbackNamesWhatTheDeviceCouldNotDo) {
     deldib(odd);
 
     ASSERT_EQ(prompts.shown.size(), 3u);
-    EXPECT_EQ(prompts.shown[0].text, QStringLiteral("The device does not support the function StretchBlt!"));
-    EXPECT_EQ(prompts.shown[1].text, QStringLiteral("The device does not support the Funtkion setdibits!"));
+    EXPECT_EQ(prompts.shown[0].text,
+              QStringLiteral("The device does not support the function StretchBlt!"));
+    EXPECT_EQ(prompts.shown[1].text,
+              QStringLiteral("The device does not support the Funtkion setdibits!"));
     EXPECT_EQ(prompts.shown[2].text, QStringLiteral("Could not create bitmap."));
     for (const Shown& s : prompts.shown) {
         EXPECT_TRUE(s.caption.isEmpty());
