@@ -38,33 +38,33 @@ QGuiApplication& App() {
 }
 
 // 1000 elements cycling through every kind, scattered over the picture, each
-// within a few hundred pixels of its start.
+// within a few hundred pixels of its start, every measured one labelled.
 void FillDocument(TDocument& document) {
-    const std::int32_t kinds[] = {elRect,  elCircle,  elPolygon, elDimension, elMassstab, elAngle,
-                                  elStrecke, elText, elLine,  elQuadCurve, elCubicCurve};
+    const std::int32_t kinds[] = {elRect,    elCircle, elPolygon, elDimension, elMassstab,  elAngle,
+                                  elStrecke, elText,   elLine,    elQuadCurve, elCubicCurve};
     std::mt19937 random(7);
     std::uniform_real_distribution<double> x(0, PictureWidth - 400);
     std::uniform_real_distribution<double> y(0, PictureHeight - 400);
     std::uniform_real_distribution<double> step(20, 400);
-    for (int k = 0; k < Elements; ++k) {
-        Telemente* e = document.AppendElement();
-        const std::uint32_t i = document.count() - 1;
-        e->typ = kinds[k % std::size(kinds)];
-        e->x1 = x(random), e->y1 = y(random);
-        e->x2 = e->x1 + step(random), e->y2 = e->y1 + step(random);
-        e->x3 = e->x1 + step(random) / 2, e->y3 = e->y1 - step(random) / 4;
-        e->x4 = e->typ == elCubicCurve ? e->x2 - 10 : 0;
-        e->y4 = e->typ == elCubicCurve ? e->y2 + 10 : 0;
-        e->selected = k % 17 == 0;
-        const int vertices = e->typ == elAngle ? 3 : e->typ == elPolygon ? 6 : 5;
-        if (e->typ == elAngle || e->typ == elPolygon || e->typ == elStrecke) {
-            const double x0 = document[i].x1, y0 = document[i].y1;
-            for (int v = 0; v < vertices; ++v)
-                document.AppendVertex(i, x0 + step(random), y0 + step(random));
-        }
-        if (document[i].typ != elLine && document[i].typ != elQuadCurve &&
-            document[i].typ != elCubicCurve)
-            document.SetLabel(i, u"Wohnzimmer");
+    for (std::uint32_t i = 0; i < Elements; ++i) {
+        if (!document.AppendElement())
+            return;
+        Telemente& e = document[i];
+        e.typ = kinds[i % std::size(kinds)];
+        e.x1 = x(random), e.y1 = y(random);
+        e.x2 = e.x1 + step(random), e.y2 = e.y1 + step(random);
+        e.x3 = e.x1 + step(random) / 2, e.y3 = e.y1 - step(random) / 4;
+        if (e.typ == elCubicCurve)
+            e.x4 = e.x2 - 10, e.y4 = e.y2 + 10;
+        e.selected = i % 17 == 0;
+        const bool chain = e.typ == elLine || e.typ == elQuadCurve || e.typ == elCubicCurve;
+        const bool vertices = e.typ == elAngle || e.typ == elPolygon || e.typ == elStrecke;
+        const int count = e.typ == elAngle ? 3 : 6;
+        const double x0 = e.x1, y0 = e.y1;
+        for (int k = 0; vertices && k < count; ++k)
+            document.AppendVertex(i, x0 + step(random), y0 + step(random));
+        if (!chain)
+            document.SetLabel(i, QStringLiteral("Raum %1").arg(i));
     }
 }
 

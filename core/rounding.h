@@ -11,7 +11,9 @@
 inline std::int32_t RoundHalfEven(long double value) {
     if (std::isnan(value))
         return 0;
-    const long double r = std::nearbyint(value);
+    // rint rounds like nearbyint in the default rounding mode the program
+    // never leaves, and compiles to one instruction instead of a library call.
+    const long double r = std::rint(value);
     if (r >= static_cast<long double>(std::numeric_limits<std::int32_t>::max()))
         return std::numeric_limits<std::int32_t>::max();
     if (r <= static_cast<long double>(std::numeric_limits<std::int32_t>::min()))

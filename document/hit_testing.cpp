@@ -92,10 +92,10 @@ bool DimensionHit(const Telemente& e, const ViewTransform& view, std::int32_t X,
     const TVertex o = DimensionOffset(e);
     const SurfacePoint p1 = OnSurface(view, e.x1, e.y1);
     const SurfacePoint p2 = OnSurface(view, e.x2, e.y2);
-    const SurfacePoint t1 = OnSurface(view, static_cast<long double>(e.x1) + o.x,
-                                      static_cast<long double>(e.y1) + o.y);
-    const SurfacePoint t2 = OnSurface(view, static_cast<long double>(e.x2) + o.x,
-                                      static_cast<long double>(e.y2) + o.y);
+    const SurfacePoint t1 =
+        OnSurface(view, static_cast<long double>(e.x1) + o.x, static_cast<long double>(e.y1) + o.y);
+    const SurfacePoint t2 =
+        OnSurface(view, static_cast<long double>(e.x2) + o.x, static_cast<long double>(e.y2) + o.y);
     return SegmentHit(t1, t2, X, Y) || SegmentHit(p1, t1, X, Y) || SegmentHit(p2, t2, X, Y);
 }
 
@@ -214,8 +214,8 @@ std::optional<TVertex> fangpunkt(const TDocument& document, const ViewTransform&
                                  std::int32_t X, std::int32_t Y) {
     for (std::uint32_t i = 0; i < document.count(); ++i) {
         const Telemente& e = document[i];
-        for (const TVertex p : {TVertex{e.x1, e.y1}, TVertex{e.x2, e.y2}, TVertex{e.x3, e.y3},
-                                TVertex{e.x4, e.y4}}) {
+        for (const TVertex p :
+             {TVertex{e.x1, e.y1}, TVertex{e.x2, e.y2}, TVertex{e.x3, e.y3}, TVertex{e.x4, e.y4}}) {
             if (OnPoint(view, X, Y, p.x, p.y))
                 return p;
         }
@@ -229,14 +229,14 @@ TVertex DimensionOffset(const Telemente& e) {
         length = 1;
     const double nx = (e.y1 - e.y2) / length;
     const double ny = (e.x2 - e.x1) / length;
-    const double r = linienabstand(static_cast<float>(e.x1), static_cast<float>(e.y1),
-                                   static_cast<float>(e.x2), static_cast<float>(e.y2),
-                                   static_cast<float>(e.x3), static_cast<float>(e.y3));
+    const double r =
+        linienabstand(static_cast<float>(e.x1), static_cast<float>(e.y1), static_cast<float>(e.x2),
+                      static_cast<float>(e.y2), static_cast<float>(e.x3), static_cast<float>(e.y3));
     return {r * nx, r * ny};
 }
 
-bool OutlineHit(TDocument& document, std::uint32_t index, const ViewTransform& view,
-                std::int32_t X, std::int32_t Y, const LabelMeasure& measure) {
+bool OutlineHit(TDocument& document, std::uint32_t index, const ViewTransform& view, std::int32_t X,
+                std::int32_t Y, const LabelMeasure& measure) {
     Telemente& e = document[index];
     switch (e.typ) {
     case elRect:

@@ -1,6 +1,7 @@
 #include "draw_area.h"
 
 #include "primitives.h"
+#include "vertex_chain.h"
 
 #include "core/owned_text.h"
 #include "core/rounding.h"
@@ -48,24 +49,9 @@ void DrawBoxShape(Canvas& canvas, PaintContext& ctx, const Telemente& e, Surface
 }
 
 void DrawPolygonShape(Canvas& canvas, PaintContext& ctx, const Telemente& e, SurfaceBox& box) {
-    SelectElementPen(canvas, ctx.settings, ctx.view);
-    const std::uint32_t n = VertexCount(e);
-    for (std::uint32_t k = 0; k < n; ++k) {
-        const TVertex& v = VertexAt(e, k);
-        const CanvasPoint p = ToSurface(ctx.view, v.x, v.y);
-        if (k == 0)
-            canvas.MoveTo(p.x, p.y);
-        else
-            canvas.LineTo(p.x, p.y);
-        box.Add(p);
-    }
-    if (e.selected) {
-        for (std::uint32_t k = 0; k < n; ++k) {
-            const TVertex& v = VertexAt(e, k);
-            const CanvasPoint p = ToSurface(ctx.view, v.x, v.y);
-            endpunkt(canvas, ctx.settings, p.x, p.y);
-        }
-    }
+    DrawVertexChain(canvas, ctx, e);
+    for (std::uint32_t k = 0; k < VertexCount(e); ++k)
+        box.Add(ToSurface(ctx.view, VertexAt(e, k).x, VertexAt(e, k).y));
 }
 
 } // namespace
@@ -95,6 +81,6 @@ void DrawAreaElement(Canvas& canvas, PaintContext& ctx, std::uint32_t i) {
     mytextout(canvas, ctx.settings, cx - valueExtent.width() / 2, box.bottom, value);
     const QStringView label = TextView(e.name);
     const QSize labelExtent = canvas.TextExtent(label);
-    mytextout(canvas, ctx.settings, cx - labelExtent.width() / 2,
-              box.bottom + valueExtent.height(), label);
+    mytextout(canvas, ctx.settings, cx - labelExtent.width() / 2, box.bottom + valueExtent.height(),
+              label);
 }

@@ -55,11 +55,13 @@ void DrawDimensionElement(Canvas& canvas, PaintContext& ctx, std::uint32_t i) {
     const long double t2x = static_cast<long double>(e.x2) + offset.x;
     const long double t2y = static_cast<long double>(e.y2) + offset.y;
     DrawSegment(canvas, ToSurface(view, t1x, t1y), ToSurface(view, t2x, t2y));
-    DrawSegment(canvas, ToSurface(view, static_cast<long double>(e.x1) - gap.x,
-                                  static_cast<long double>(e.y1) - gap.y),
+    DrawSegment(canvas,
+                ToSurface(view, static_cast<long double>(e.x1) - gap.x,
+                          static_cast<long double>(e.y1) - gap.y),
                 ToSurface(view, t1x + ext.x, t1y + ext.y));
-    DrawSegment(canvas, ToSurface(view, static_cast<long double>(e.x2) - gap.x,
-                                  static_cast<long double>(e.y2) - gap.y),
+    DrawSegment(canvas,
+                ToSurface(view, static_cast<long double>(e.x2) - gap.x,
+                          static_cast<long double>(e.y2) - gap.y),
                 ToSurface(view, t2x + ext.x, t2y + ext.y));
 
     canvas.SetPenWidth(1);
@@ -67,18 +69,18 @@ void DrawDimensionElement(Canvas& canvas, PaintContext& ctx, std::uint32_t i) {
     FillArrowhead(canvas, view, t2x, t2y, arrow, -1);
 
     ComputeElementValues(ctx.document, i, ctx.scale, ctx.calc);
-    const TextLine line{static_cast<long double>(offset.x) + (e.x1 + dx / 2),
-                        static_cast<long double>(offset.y) + (e.y1 + dy / 2),
-                        dx,
-                        dy,
-                        v,
-                        a};
+    const TextLine line{.midX = static_cast<long double>(offset.x) + (e.x1 + dx / 2),
+                        .midY = static_cast<long double>(offset.y) + (e.y1 + dy / 2),
+                        .dx = dx,
+                        .dy = dy,
+                        .v = v,
+                        .a = a};
     WriteAlongLine(canvas, settings, view, line, DimensionValueText(e, ctx.scale, settings),
                    TextView(e.name));
 
     if (e.selected) {
-        for (const CanvasPoint p :
-             {ToSurface(view, e.x1, e.y1), ToSurface(view, e.x2, e.y2), ToSurface(view, e.x3, e.y3)})
+        for (const CanvasPoint p : {ToSurface(view, e.x1, e.y1), ToSurface(view, e.x2, e.y2),
+                                    ToSurface(view, e.x3, e.y3)})
             endpunkt(canvas, settings, p.x, p.y);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "line_annotation.h"
 #include "primitives.h"
+#include "vertex_chain.h"
 
 #include "core/owned_text.h"
 #include "document/number_format.h"
@@ -26,8 +27,9 @@ WorkingSegment HoldSegment(Telemente& e, const TVertex& from, const TVertex& to)
 // The bar across an end of a total path: from end − (D, B) to end + (D, B).
 void EndBar(Canvas& canvas, const ViewTransform& view, double x, double y,
             const ArrowVectors& arrow) {
-    DrawSegment(canvas, ToSurface(view, static_cast<long double>(x) - arrow.D,
-                                  static_cast<long double>(y) - arrow.B),
+    DrawSegment(canvas,
+                ToSurface(view, static_cast<long double>(x) - arrow.D,
+                          static_cast<long double>(y) - arrow.B),
                 ToSurface(view, static_cast<long double>(x) + arrow.D,
                           static_cast<long double>(y) + arrow.B));
 }
@@ -48,20 +50,7 @@ void DrawPathElement(Canvas& canvas, PaintContext& ctx, std::uint32_t i) {
     const ViewTransform& view = ctx.view;
     const std::uint32_t n = VertexCount(e);
 
-    SelectElementPen(canvas, settings, view);
-    for (std::uint32_t k = 0; k < n; ++k) {
-        const CanvasPoint p = ToSurface(view, VertexAt(e, k).x, VertexAt(e, k).y);
-        if (k == 0)
-            canvas.MoveTo(p.x, p.y);
-        else
-            canvas.LineTo(p.x, p.y);
-    }
-    if (e.selected) {
-        for (std::uint32_t k = 0; k < n; ++k) {
-            const CanvasPoint p = ToSurface(view, VertexAt(e, k).x, VertexAt(e, k).y);
-            endpunkt(canvas, settings, p.x, p.y);
-        }
-    }
+    DrawVertexChain(canvas, ctx, e);
     ComputeElementValues(ctx.document, i, ctx.scale, ctx.calc);
     SelectScaledLabelFont(canvas, settings, view);
     // Ends and text need a segment to sit on.
@@ -92,8 +81,12 @@ void DrawPathElement(Canvas& canvas, PaintContext& ctx, std::uint32_t i) {
         FillArrowhead(canvas, view, e.x2, e.y2, end, -1);
 
     // No offset: the text is centred on the midpoint of the last segment.
-    const TextLine line{e.x1 + last.dx / 2, e.y1 + last.dy / 2, last.dx, last.dy, last.v,
-                        ArrowHalfWidth(w)};
+    const TextLine line{.midX = e.x1 + last.dx / 2,
+                        .midY = e.y1 + last.dy / 2,
+                        .dx = last.dx,
+                        .dy = last.dy,
+                        .v = last.v,
+                        .a = ArrowHalfWidth(w)};
     WriteAlongLine(canvas, settings, view, line, PathValueText(e, ctx.scale, settings),
                    TextView(e.name));
 }

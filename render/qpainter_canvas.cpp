@@ -47,10 +47,14 @@ QPainterCanvas::QPainterCanvas(QPainter& painter, std::int32_t width, std::int32
 QPainterCanvas::~QPainterCanvas() = default;
 
 void QPainterCanvas::SetFont(const CanvasFont& font) {
-    if (font == Font() && !fontDirty_)
-        return;
+    // The turn is applied when drawing: a font that differs only in its
+    // escapement keeps the Qt font and its metrics, so texts along lines do
+    // not resolve a new font each time.
+    CanvasFont turned = Font();
+    turned.escapement = font.escapement;
+    if (!(font == turned))
+        fontDirty_ = true;
     Canvas::SetFont(font);
-    fontDirty_ = true;
 }
 
 void QPainterCanvas::ApplyFont() {

@@ -260,8 +260,8 @@ TEST_F(ElementDrawing, PolygonBoxSpansAllVertices) {
     const auto i = AddVertices(elPolygon, {{20, 40}, {120, 10}, {80, 90}, {20, 40}});
     document[i].selected = true;
     Run();
-    EXPECT_EQ(Lines().mid(0, 3), QStringList({"LineTo 20 40 120 10", "LineTo 120 10 80 90",
-                                              "LineTo 80 90 20 40"}));
+    EXPECT_EQ(Lines().mid(0, 3),
+              QStringList({"LineTo 20 40 120 10", "LineTo 120 10 80 90", "LineTo 80 90 20 40"}));
     EXPECT_EQ(Lines().size(), 3 + 4 * 8) << "a marker on every vertex";
     // "3400.0000 Pixel²" centred on x = 70 below y = 90.
     EXPECT_EQ(Texts()[0], "Text 6 90 \"3400.0000 Pixel²\" font Tahoma/-15/0");

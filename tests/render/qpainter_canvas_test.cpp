@@ -69,3 +69,33 @@ TEST(QPainterCanvas, TextExtentFollowsTheFontAndTextIsDrawn) {
             inked = qGray(image.pixel(x, y)) < 128;
     EXPECT_TRUE(inked);
 }
+
+TEST(QPainterCanvas, ShapesAndTurnedTextReachingInFromOutsideAreDrawn) {
+    App();
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        QPainterCanvas canvas(painter, image.width(), image.height());
+        canvas.SetPen(clBlack, 1);
+        canvas.MoveTo(-500, 10);
+        canvas.LineTo(50, 10);
+        canvas.SetBrushColor(clBlack);
+        const CanvasPoint wedge[] = {{-400, 70}, {30, 85}, {-400, 99}};
+        canvas.FillPath(wedge);
+        // Turned downwards, starting above the image: its end reaches in.
+        CanvasFont font;
+        font.height = -20;
+        font.escapement = -900;
+        canvas.SetFont(font);
+        canvas.SetTextColor(clBlack);
+        canvas.TextOut(70, -60, u"Abstand");
+    }
+    EXPECT_EQ(image.pixel(0, 10), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(0, 85), qRgb(0, 0, 0));
+    bool inked = false;
+    for (int y = 0; y < 20 && !inked; ++y)
+        for (int x = 52; x <= 72 && !inked; ++x)
+            inked = qGray(image.pixel(x, y)) < 128;
+    EXPECT_TRUE(inked);
+}
