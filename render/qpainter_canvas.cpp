@@ -3,7 +3,9 @@
 #include "font_mapping.h"
 
 #include <QPainter>
+#include <QHash>
 #include <QPainterPath>
+#include <QStaticText>
 #include <QPolygon>
 
 #include <algorithm>
@@ -32,6 +34,44 @@ Bounds BoundsOf(std::span<const CanvasPoint> points) {
         b.bottom = std::max<std::int64_t>(b.bottom, p.y);
     }
     return b;
+}
+
+// Labels and values are the same texts from one pass to the next: each is
+// measured and laid out once per font, and drawn from that layout afterwards.
+// The widths are the font metrics' own, so hit testing, which measures with
+// the same metrics, sees the boxes exactly as drawn.
+class ShapedTexts {
+public:
+    struct Shaped {
+        QStaticText layout;
+        int width = 0;
+    };
+
+    const Shaped& Get(const QFont& font, const QFontMetrics& metrics, QStringView text) {
+        key_ = font.key();
+        key_ += QLatin1Char('\n');
+        key_ += text;
+        if (auto found = entries_.constFind(key_); found != entries_.cend())
+            return *found;
+        if (entries_.size() >= kMaxEntries)
+            entries_.clear();
+        const QString s = text.toString();
+        Shaped shaped{QStaticText(s), metrics.horizontalAdvance(s)};
+        shaped.layout.setTextFormat(Qt::PlainText);
+        shaped.layout.setPerformanceHint(QStaticText::AggressiveCaching);
+        shaped.layout.prepare(QTransform(), font);
+        return *entries_.insert(key_, std::move(shaped));
+    }
+
+private:
+    static constexpr qsizetype kMaxEntries = 20000;
+    QHash<QString, Shaped> entries_;
+    QString key_;
+};
+
+ShapedTexts& ThreadShapedTexts() {
+    thread_local ShapedTexts texts;
+    return texts;
 }
 
 } // namespace
@@ -76,11 +116,15 @@ bool QPainterCanvas::MayShow(std::int64_t left, std::int64_t top, std::int64_t r
 }
 
 void QPainterCanvas::ApplyPen() {
-    QPen pen(ToQColor(PenColor()));
-    pen.setWidth(std::max(PenWidth(), 1));
+    const AppliedPen wanted{PenColor(), std::max(PenWidth(), 1)};
+    if (appliedPen_ == wanted)
+        return;
+    QPen pen(ToQColor(wanted.color));
+    pen.setWidth(wanted.width);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     painter_.setPen(pen);
+    appliedPen_ = wanted;
 }
 
 void QPainterCanvas::ApplyBrush() {
@@ -151,6 +195,7 @@ void QPainterCanvas::FillPath(std::span<const CanvasPoint> points) {
     for (const CanvasPoint& p : points)
         polygon << QPoint(p.x, p.y);
     painter_.setPen(Qt::NoPen);
+    appliedPen_.reset();
     painter_.setBrush(ToQColor(BrushColor()));
     painter_.drawPolygon(polygon);
 }
@@ -168,19 +213,20 @@ void QPainterCanvas::TextOut(std::int32_t x, std::int32_t y, QStringView text) {
         return;
     painter_.setFont(qfont_);
     painter_.setPen(ToQColor(TextColor()));
-    const QString s = text.toString();
+    appliedPen_.reset();
+    const QStaticText& layout = ThreadShapedTexts().Get(qfont_, *metrics_, text).layout;
     if (Font().escapement == 0) {
-        painter_.drawText(x, y + metrics_->ascent(), s);
+        painter_.drawStaticText(x, y, layout);
         return;
     }
     painter_.save();
     painter_.translate(x, y);
     painter_.rotate(-Font().escapement / 10.0);
-    painter_.drawText(0, metrics_->ascent(), s);
+    painter_.drawStaticText(0, 0, layout);
     painter_.restore();
 }
 
 QSize QPainterCanvas::TextExtent(QStringView text) {
     ApplyFont();
-    return QSize(metrics_->horizontalAdvance(text.toString()), metrics_->height());
+    return QSize(ThreadShapedTexts().Get(qfont_, *metrics_, text).width, metrics_->height());
 }

@@ -33,7 +33,11 @@ public:
     void FillPath(std::span<const CanvasPoint> points) override;
     void TextOut(std::int32_t x, std::int32_t y, QStringView text) override;
     QSize TextExtent(QStringView text) override;
-    DibDevice* Device() override { return device_; }
+    // Whoever draws on the device may change the painter's pen.
+    DibDevice* Device() override {
+        appliedPen_.reset();
+        return device_;
+    }
 
 private:
     // Whether drawing inside the box, grown by margin on every side, can show
@@ -52,4 +56,13 @@ private:
     QFont qfont_;
     std::optional<QFontMetrics> metrics_;
     bool fontDirty_ = true;
+    // Colour and width of the pen the painter holds, when it holds this
+    // canvas's line pen: markers and dimensions draw many short lines in one
+    // pen, and building a QPen for each costs more than the line.
+    struct AppliedPen {
+        TColor color;
+        std::int32_t width;
+        bool operator==(const AppliedPen&) const = default;
+    };
+    std::optional<AppliedPen> appliedPen_;
 };
