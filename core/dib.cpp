@@ -135,3 +135,17 @@ std::int32_t ScreenBitsPerPixel() {
     }
     return 32;
 }
+
+bool DibDepthSupported(std::int32_t bitsPerPixel) {
+    switch (bitsPerPixel) {
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+        return true;
+    default:
+        return false;
+    }
+}

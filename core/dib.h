@@ -65,6 +65,9 @@ std::uint32_t DibTableColor(const dib& picture, std::int32_t i);
 // Bytes of one pixel row of that width and depth, padded to a multiple of 4.
 std::int64_t DibRowBytes(std::int64_t width, std::int32_t bitsPerPixel);
 
+// The depths a picture record can have: 1, 4, 8, 16, 24 and 32 bits.
+bool DibDepthSupported(std::int32_t bitsPerPixel);
+
 // Writes a fresh header (uncompressed, bottom-up) into the first 40 bytes of
 // info.
 void WriteDibHeader(std::uint8_t* info, std::int32_t width, std::int32_t height,

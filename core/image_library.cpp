@@ -11,20 +11,6 @@
 
 namespace {
 
-bool SupportedDepth(std::int32_t bitsPerPixel) {
-    switch (bitsPerPixel) {
-    case 1:
-    case 4:
-    case 8:
-    case 16:
-    case 24:
-    case 32:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // German names of the formats the open dialog lists; a format Qt reads that
 // is not named here is listed under its upper-case suffix.
 QString FormatDescription(const QString& suffix) {
@@ -74,7 +60,7 @@ QString GetDIBOpenFilter() {
 dib newdib(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel,
            std::span<const std::uint8_t> colorSource, std::int32_t colorCount) {
     dib picture;
-    if (width <= 0 || height <= 0 || !SupportedDepth(bitsPerPixel))
+    if (width <= 0 || height <= 0 || !DibDepthSupported(bitsPerPixel))
         return picture;
     const std::int64_t rowBytes = DibRowBytes(width, bitsPerPixel);
     if (rowBytes > std::numeric_limits<std::int32_t>::max())

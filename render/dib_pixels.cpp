@@ -1,18 +1,7 @@
 #include "dib_pixels.h"
 
-DibPixelReader::DibPixelReader(const dib& picture) : bits_(DibBitCount(picture)) {
-    switch (bits_) {
-    case 1:
-    case 4:
-    case 8:
-    case 16:
-    case 24:
-    case 32:
-        supported_ = picture.poi != nullptr;
-        break;
-    default:
-        supported_ = false;
-    }
+DibPixelReader::DibPixelReader(const dib& picture)
+    : bits_(DibBitCount(picture)), supported_(picture.poi && DibDepthSupported(bits_)) {
     for (std::int32_t i = 0; i < DibTableEntries(picture); ++i)
         table_[std::size_t(i)] = 0xFF000000u | DibTableColor(picture, i);
 }

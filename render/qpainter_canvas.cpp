@@ -1,11 +1,10 @@
 #include "qpainter_canvas.h"
 
 #include "font_mapping.h"
+#include "text_cache.h"
 
 #include <QPainter>
-#include <QHash>
 #include <QPainterPath>
-#include <QStaticText>
 #include <QPolygon>
 
 #include <algorithm>
@@ -36,44 +35,6 @@ Bounds BoundsOf(std::span<const CanvasPoint> points) {
     return b;
 }
 
-// Labels and values are the same texts from one pass to the next: each is
-// measured and laid out once per font, and drawn from that layout afterwards.
-// The widths are the font metrics' own, so hit testing, which measures with
-// the same metrics, sees the boxes exactly as drawn.
-class ShapedTexts {
-public:
-    struct Shaped {
-        QStaticText layout;
-        int width = 0;
-    };
-
-    const Shaped& Get(const QFont& font, const QFontMetrics& metrics, QStringView text) {
-        key_ = font.key();
-        key_ += QLatin1Char('\n');
-        key_ += text;
-        if (auto found = entries_.constFind(key_); found != entries_.cend())
-            return *found;
-        if (entries_.size() >= kMaxEntries)
-            entries_.clear();
-        const QString s = text.toString();
-        Shaped shaped{QStaticText(s), metrics.horizontalAdvance(s)};
-        shaped.layout.setTextFormat(Qt::PlainText);
-        shaped.layout.setPerformanceHint(QStaticText::AggressiveCaching);
-        shaped.layout.prepare(QTransform(), font);
-        return *entries_.insert(key_, std::move(shaped));
-    }
-
-private:
-    static constexpr qsizetype kMaxEntries = 20000;
-    QHash<QString, Shaped> entries_;
-    QString key_;
-};
-
-ShapedTexts& ThreadShapedTexts() {
-    thread_local ShapedTexts texts;
-    return texts;
-}
-
 } // namespace
 
 QPainterCanvas::QPainterCanvas(QPainter& painter, std::int32_t width, std::int32_t height,
@@ -101,15 +62,20 @@ void QPainterCanvas::ApplyFont() {
     if (!fontDirty_)
         return;
     qfont_ = ToQFont(Font());
+    fontKey_ = qfont_.key();
     metrics_.emplace(qfont_);
     fontDirty_ = false;
 }
 
+bool QPainterCanvas::IsUnturnedRaster() const {
+    const int type = painter_.device() ? painter_.device()->devType() : QInternal::UnknownDevice;
+    return (type == QInternal::Image || type == QInternal::Pixmap) &&
+           painter_.worldTransform().type() == QTransform::TxNone;
+}
+
 bool QPainterCanvas::MayShow(std::int64_t left, std::int64_t top, std::int64_t right,
                              std::int64_t bottom, std::int64_t margin) const {
-    const int type = painter_.device() ? painter_.device()->devType() : QInternal::UnknownDevice;
-    if ((type != QInternal::Image && type != QInternal::Pixmap) ||
-        painter_.worldTransform().type() != QTransform::TxNone)
+    if (!IsUnturnedRaster())
         return true;
     return right + margin >= 0 && bottom + margin >= 0 && left - margin < width_ &&
            top - margin < height_;
@@ -214,19 +180,28 @@ void QPainterCanvas::TextOut(std::int32_t x, std::int32_t y, QStringView text) {
     painter_.setFont(qfont_);
     painter_.setPen(ToQColor(TextColor()));
     appliedPen_.reset();
-    const QStaticText& layout = ThreadShapedTexts().Get(qfont_, *metrics_, text).layout;
+    TextCache& cache = ThreadTextCache();
+    CachedText& entry = cache.Lookup(qfont_, fontKey_, *metrics_, text);
     if (Font().escapement == 0) {
-        painter_.drawStaticText(x, y, layout);
+        painter_.drawStaticText(x, y, entry.layout);
+        return;
+    }
+    if (IsUnturnedRaster()) {
+        // Turned text on the screen is a picture of itself from the pass before.
+        const TurnedText& turned = cache.Turned(entry, qfont_, *metrics_, text, Font().escapement,
+                                                ToQColor(TextColor()).rgba());
+        painter_.drawImage(x + turned.offset.x(), y + turned.offset.y(), turned.image);
         return;
     }
     painter_.save();
     painter_.translate(x, y);
     painter_.rotate(-Font().escapement / 10.0);
-    painter_.drawStaticText(0, 0, layout);
+    painter_.setRenderHint(QPainter::Antialiasing, true);
+    painter_.fillPath(cache.Outline(entry, qfont_, *metrics_, text), ToQColor(TextColor()));
     painter_.restore();
 }
 
 QSize QPainterCanvas::TextExtent(QStringView text) {
     ApplyFont();
-    return QSize(ThreadShapedTexts().Get(qfont_, *metrics_, text).width, metrics_->height());
+    return QSize(ThreadTextCache().Lookup(qfont_, fontKey_, *metrics_, text).width, metrics_->height());
 }

@@ -45,6 +45,9 @@ private:
     // printers and vector files receive everything.
     bool MayShow(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
                  std::int64_t margin) const;
+    // The screen back buffer and picture export: a raster device without a
+    // transform, where pixels can be skipped or reused.
+    bool IsUnturnedRaster() const;
     void ApplyPen();
     void ApplyBrush();
     void ApplyFont();
@@ -54,6 +57,7 @@ private:
     std::int32_t height_;
     DibDevice* device_;
     QFont qfont_;
+    QString fontKey_;
     std::optional<QFontMetrics> metrics_;
     bool fontDirty_ = true;
     // Colour and width of the pen the painter holds, when it holds this

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 
 #include <gtest/gtest.h>
 
@@ -98,4 +99,70 @@ TEST(QPainterCanvas, ShapesAndTurnedTextReachingInFromOutsideAreDrawn) {
         for (int x = 52; x <= 72 && !inked; ++x)
             inked = qGray(image.pixel(x, y)) < 128;
     EXPECT_TRUE(inked);
+}
+
+namespace {
+
+// Draws "Neigung" turned by 30° at (60, 70) in colour on a fresh white image,
+// either straight into it or, as on a printer, through a recording.
+QImage TurnedText(TColor colour, bool recorded) {
+    QImage image(160, 120, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    CanvasFont font;
+    font.height = -16;
+    font.escapement = 300;
+    const auto draw = [&](QPainter& painter) {
+        QPainterCanvas canvas(painter, image.width(), image.height());
+        canvas.SetFont(font);
+        canvas.SetTextColor(colour);
+        canvas.TextOut(60, 70, u"Neigung");
+    };
+    QPainter painter(&image);
+    if (!recorded) {
+        draw(painter);
+        return image;
+    }
+    QPicture picture;
+    {
+        QPainter recorder(&picture);
+        draw(recorder);
+    }
+    painter.drawPicture(0, 0, picture);
+    painter.end();
+    return image;
+}
+
+int LargestDifference(const QImage& a, const QImage& b) {
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    return largest;
+}
+
+} // namespace
+
+TEST(QPainterCanvas, TurnedTextOnTheBackBufferLooksAsOnAPrinter) {
+    App();
+    const QImage direct = TurnedText(clBlack, false);
+    const QImage again = TurnedText(clBlack, false); // drawn from the kept rendering
+    const QImage printed = TurnedText(clBlack, true);
+    EXPECT_EQ(direct, again);
+    EXPECT_LE(LargestDifference(direct, printed), 8);
+    int inked = 0;
+    for (int y = 0; y < direct.height(); ++y)
+        for (int x = 0; x < direct.width(); ++x)
+            inked += qRed(direct.pixel(x, y)) < 128;
+    EXPECT_GT(inked, 40);
+    // Above the anchor and to its right: the text rises at 30°.
+    EXPECT_LT(qGray(direct.copy(90, 30, 40, 40).scaled(1, 1, Qt::IgnoreAspectRatio,
+                                                        Qt::SmoothTransformation).pixel(0, 0)),
+              255);
+
+    const QImage red = TurnedText(clRed, false);
+    EXPECT_LE(LargestDifference(red, TurnedText(clRed, true)), 8);
+    EXPECT_GT(LargestDifference(red, direct), 100);
 }
