@@ -1,10 +1,13 @@
-// The paint pass over 1000 mixed elements of every kind into a 1920 × 1080
-// back buffer at zoom 100 and 400, beside the same pass without elements; and
+// The paint pass over a 6000 × 4000 picture and 1000 mixed elements of every
+// kind into a 1920 × 1080 back buffer at zoom 100 and 400, beside the same
+// pass without elements (the goal is a median of at most 8 ms); and
 // the pointer pick and the snapping search over those elements, beside loops
 // that only walk the same elements and points.
+#include "core/image_library.h"
 #include "document/hit_testing.h"
 #include "i18n/program_folder.h"
 #include "i18n/translateunit.h"
+#include "render/back_buffer.h"
 #include "render/font_mapping.h"
 #include "render/paint_pass.h"
 #include "render/primitives.h"
@@ -18,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -89,16 +93,24 @@ struct Scene {
     }
 };
 
+// A grey ramp, so rows differ as in a photograph.
+const dib& Picture() {
+    static const dib picture = [] {
+        dib d = newdib(PictureWidth, PictureHeight, 24, {}, 0);
+        for (std::int32_t y = 0; y < PictureHeight && d.poi; ++y)
+            std::memset(d.poi + std::int64_t(y) * d.bytew, y % 256, std::size_t(d.bytew));
+        return d;
+    }();
+    return picture;
+}
+
 void Pass(benchmark::State& state, bool withElements) {
     Scene scene(withElements);
-    QImage bit(SurfaceWidth, SurfaceHeight, QImage::Format_RGB32);
+    QImage bit;
     const ViewTransform view{static_cast<std::int32_t>(state.range(0)), -200, -100};
+    PaintContext ctx{scene.document, scene.scale, view, scene.settings, scene.calc};
     for (auto _ : state) {
-        bit.fill(Qt::white);
-        QPainter painter(&bit);
-        QPainterCanvas canvas(painter, bit.width(), bit.height());
-        PaintContext ctx{scene.document, scene.scale, view, scene.settings, scene.calc};
-        PaintElements(canvas, ctx);
+        RenderBackBuffer(bit, QSize(SurfaceWidth, SurfaceHeight), ctx, Picture());
         benchmark::DoNotOptimize(bit.constBits());
     }
 }
