@@ -24,9 +24,9 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     name->setObjectName(QStringLiteral("ProductName"));
     auto* version = new QLabel(QStringLiteral("Version 1.0"), this);
     version->setObjectName(QStringLiteral("Version"));
-    copyright_ = new QLabel(
-        ReplaceYearPlaceholder(QStringLiteral("Copyright © XXXX Orvane"), QDate::currentDate().year()),
-        this);
+    copyright_ = new QLabel(ReplaceYearPlaceholder(QStringLiteral("Copyright © XXXX Orvane"),
+                                                   QDate::currentDate().year()),
+                            this);
     copyright_->setObjectName(QStringLiteral("Copyright"));
     auto* comments = new QLabel(QStringLiteral("Messen auf Bildern, Plänen und Fotos."), this);
     comments->setObjectName(QStringLiteral("Comments"));

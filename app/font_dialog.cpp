@@ -29,7 +29,8 @@ LabelFont FromQFont(const QFont& q, const LabelFont& base) {
     if (q.pixelSize() > 0)
         font.height = -q.pixelSize();
     else
-        font.height = -RoundHalfEven(static_cast<long double>(q.pointSizeF()) * base.pixelsPerInch / 72);
+        font.height =
+            -RoundHalfEven(static_cast<long double>(q.pointSizeF()) * base.pixelsPerInch / 72);
     font.bold = q.bold();
     font.italic = q.italic();
     font.underline = q.underline();
@@ -48,7 +49,8 @@ TLabelFontDialog::TLabelFontDialog(const LabelFont& font, QWidget* parent)
     color_ = new TColorSwatch(this);
     color_->SetBrushColor(font.color);
     color_->onPressed = [this] {
-        const QColor chosen = QColorDialog::getColor(ToQColor(color_->BrushColor()), this, QString());
+        const QColor chosen =
+            QColorDialog::getColor(ToQColor(color_->BrushColor()), this, QString());
         if (chosen.isValid())
             color_->SetBrushColor(FromQColor(chosen));
     };

@@ -5,13 +5,13 @@
 #include "font_dialog.h"
 #include "nachkomma_form.h"
 #include "number_spin.h"
-#include "picture_loading.h"
 #include "paint_box.h"
+#include "picture_loading.h"
 
 #include "core/image_library.h"
-#include "editor/editor.h"
 #include "core/prompts.h"
 #include "document/results_model.h"
+#include "editor/editor.h"
 #include "i18n/message_catalogue.h"
 #include "i18n/program_folder.h"
 #include "i18n/translateunit.h"
@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMenuBar>
 #include <QPrintDialog>
@@ -31,7 +32,6 @@
 #include <QShowEvent>
 #include <QToolButton>
 #include <QTreeView>
-#include <QKeyEvent>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -66,7 +66,8 @@ void TMainForm::FormCreate() {
     OpenDialog1Filter = GetDIBOpenFilter();
     di = newdib(320, 320, 24, {}, 0);
     if (di.poi)
-        std::memset(di.poi, 255, static_cast<std::size_t>(DibHeight(di)) * static_cast<std::size_t>(di.bytew));
+        std::memset(di.poi, 255,
+                    static_cast<std::size_t>(DibHeight(di)) * static_cast<std::size_t>(di.bytew));
     bit = QImage();
     PaintBox1->SetBuffer(&bit);
     results = new ResultsModel(this);
@@ -124,10 +125,12 @@ void TMainForm::WireControls() {
     connect(PfeillangEd, &QDoubleSpinBox::valueChanged, this, [this] { WidthEdChange(); });
     connect(SchriftumrandenumdieLesbarkeitzuverbessern1, &QAction::triggered, this,
             [this] { SchriftumrandenumdieLesbarkeitzuverbessern1Click(); });
-    connect(PfeillngeundSchriftgrebeimffneneinesBildesautomatischvoreinstellen1, &QAction::triggered,
-            this, [this] { PfeillngeundSchriftgrebeimffneneinesBildesautomatischvoreinstellen1Click(); });
+    connect(PfeillngeundSchriftgrebeimffneneinesBildesautomatischvoreinstellen1,
+            &QAction::triggered, this,
+            [this] { PfeillngeundSchriftgrebeimffneneinesBildesautomatischvoreinstellen1Click(); });
     connect(Anzeigen1, &QAction::triggered, this, [this] { Anzeigen1Click(); });
-    connect(Ergebnisslisteanzeigen1, &QAction::triggered, this, [this] { Ergebnisslisteanzeigen1Click(); });
+    connect(Ergebnisslisteanzeigen1, &QAction::triggered, this,
+            [this] { Ergebnisslisteanzeigen1Click(); });
     connect(Nachkommastellen1, &QAction::triggered, this, [this] { Nachkommastellen1Click(); });
     connect(Bildffnen1, &QAction::triggered, this, [this] { Bildffnen1Click(); });
     connect(OpenBtn, &QToolButton::clicked, this, [this] { Bildffnen1Click(); });
@@ -139,7 +142,8 @@ void TMainForm::WireControls() {
         if (button == HandBtn)
             connect(button, &QToolButton::clicked, this, [this] { HandBtnClick(); });
         else
-            connect(button, &QToolButton::clicked, this, [this, button] { ToolButtonClick(button); });
+            connect(button, &QToolButton::clicked, this,
+                    [this, button] { ToolButtonClick(button); });
     }
 
     PaintBox1->onStaleBuffer = [this] {
@@ -218,7 +222,8 @@ void TMainForm::Bildffnen1Click() {
 bool TMainForm::LadeBild(const QString& fileName) {
     dib opened = OpenDibWithFeedback(this, fileName);
     if (!opened.poi) {
-        CurrentPrompts().ShowMessage(GetMessageText(5), QString(), MessageIcon::None, MessageButtons::Ok);
+        CurrentPrompts().ShowMessage(GetMessageText(5), QString(), MessageIcon::None,
+                                     MessageButtons::Ok);
         return false;
     }
     FreeDib(di);
@@ -268,7 +273,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (!key->isAutoRepeat())
-            modifiers_.KeyEvent(event->type() == QEvent::KeyPress, key->key(), key->nativeVirtualKey());
+            modifiers_.KeyEvent(event->type() == QEvent::KeyPress, key->key(),
+                                key->nativeVirtualKey());
     }
     if (event->type() == QEvent::Wheel && watched == windowHandle() && watched) {
         const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();

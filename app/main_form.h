@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/dib.h"
+#include "document/measure.h"
+#include "document/view_transform.h"
 #include "editor/editor_host.h"
 #include "editor/modifier_tracker.h"
-#include "document/measure.h"
 #include "render/drawing_settings.h"
-#include "document/view_transform.h"
 #include "window_prompts.h"
 
 #include <QImage>
@@ -54,7 +54,9 @@ public:
     }
     void SetMassstabForm(TmassstabForm* form) { massstabForm = form; }
     // Replaces the real modal dialogs (not owned; nullptr restores them).
-    void SetWindowPrompts(WindowPrompts* prompts) { windowPrompts_ = prompts ? prompts : &dialogs_; }
+    void SetWindowPrompts(WindowPrompts* prompts) {
+        windowPrompts_ = prompts ? prompts : &dialogs_;
+    }
 
     // Start-up completion at the first show; later shows do nothing.
     void FormShow();
@@ -241,5 +243,4 @@ private:
     WindowPrompts* windowPrompts_ = &dialogs_;
     ModifierTracker modifiers_;
     KeyState keys_;
-
 };

@@ -27,7 +27,7 @@
 
 namespace {
 
-const std::array<std::pair<Tool, QToolButton* TMainForm::*>, 11> kToolButtons = {{
+const std::array<std::pair<Tool, QToolButton * TMainForm::*>, 11> kToolButtons = {{
     {Tool::Zeiger, &TMainForm::ZeigerBtn},
     {Tool::Hand, &TMainForm::HandBtn},
     {Tool::Dimension, &TMainForm::DimensionBtn},
@@ -45,7 +45,8 @@ const std::array<std::pair<Tool, QToolButton* TMainForm::*>, 11> kToolButtons = 
 
 void TMainForm::WireEditor() {
     editor = std::make_unique<TEditor>(document, scale, *this, *this);
-    PaintBox1->onMouseDown = [this](Qt::MouseButton button, int x, int y, Qt::KeyboardModifiers mods) {
+    PaintBox1->onMouseDown = [this](Qt::MouseButton button, int x, int y,
+                                    Qt::KeyboardModifiers mods) {
         keys_ = modifiers_.At(mods);
         editor->PaintBox1MouseDown(button, x, y);
     };
@@ -53,7 +54,8 @@ void TMainForm::WireEditor() {
         keys_ = modifiers_.At(mods);
         editor->PaintBox1MouseMove(x, y);
     };
-    PaintBox1->onMouseUp = [this](Qt::MouseButton button, int x, int y, Qt::KeyboardModifiers mods) {
+    PaintBox1->onMouseUp = [this](Qt::MouseButton button, int x, int y,
+                                  Qt::KeyboardModifiers mods) {
         keys_ = modifiers_.At(mods);
         editor->PaintBox1MouseUp(button, x, y);
     };
@@ -106,8 +108,9 @@ void TMainForm::Grafisch1Click() {
 void TMainForm::Numerisch1Click() {
     if (!massstabForm)
         return;
-    const ScaleDialogValues values = RunNumerisch(*massstabForm, scale, Anzeigen1->isChecked(),
-                                                  [this](QDialog& dialog) { windowPrompts_->Run(dialog); });
+    const ScaleDialogValues values =
+        RunNumerisch(*massstabForm, scale, Anzeigen1->isChecked(),
+                     [this](QDialog& dialog) { windowPrompts_->Run(dialog); });
     Anzeigen1->setChecked(values.showScaleLine);
     PaintBox1Paint();
 }

@@ -124,18 +124,25 @@ void TMainForm::BuildLayout() {
     column->setSpacing(0);
     ZeigerBtn = ToolButton(tools, "ZeigerBtn", "pointer", QStringLiteral("Objekte auswählen"));
     HandBtn = ToolButton(tools, "HandBtn", "hand", QStringLiteral("Ansicht verschieben"));
-    DimensionBtn = ToolButton(tools, "DimensionBtn", "dimension",
-                              QStringLiteral("Abstand messen; STRG/ALT Taste für horizontale/vertikale Linie"));
-    StreckeBtn = ToolButton(tools, "StreckeBtn", "path",
-                            QStringLiteral("Gesamtstrecke vermessen; STRG/ALT Taste für horizontale/vertikale Linie"));
-    PolygonBtn = ToolButton(tools, "PolygonBtn", "polygon",
-                            QStringLiteral("Polygon-Fläche messen; STRG/ALT Taste für horizontale/vertikale Linie"));
-    RectBtn = ToolButton(tools, "RectBtn", "rect", QStringLiteral("Rechteck Messung; STRG für Quadrat"));
+    DimensionBtn = ToolButton(
+        tools, "DimensionBtn", "dimension",
+        QStringLiteral("Abstand messen; STRG/ALT Taste für horizontale/vertikale Linie"));
+    StreckeBtn = ToolButton(
+        tools, "StreckeBtn", "path",
+        QStringLiteral("Gesamtstrecke vermessen; STRG/ALT Taste für horizontale/vertikale Linie"));
+    PolygonBtn = ToolButton(
+        tools, "PolygonBtn", "polygon",
+        QStringLiteral("Polygon-Fläche messen; STRG/ALT Taste für horizontale/vertikale Linie"));
+    RectBtn =
+        ToolButton(tools, "RectBtn", "rect", QStringLiteral("Rechteck Messung; STRG für Quadrat"));
     CircleBtn = ToolButton(tools, "CircleBtn", "circle",
                            QStringLiteral("Ellipse (STRG gedrückt halten für Kreis)"));
-    SchraegBtn = ToolButton(tools, "SchraegBtn", "inclined",
-                            QStringLiteral("Geneigte Strecke messen, z.B. Dachschräge messen; Winkel muss bekannt sein"));
-    massstabBtn = ToolButton(tools, "massstabBtn", "scale", QStringLiteral("Maßstab grafisch ermitteln"));
+    SchraegBtn = ToolButton(
+        tools, "SchraegBtn", "inclined",
+        QStringLiteral(
+            "Geneigte Strecke messen, z.B. Dachschräge messen; Winkel muss bekannt sein"));
+    massstabBtn =
+        ToolButton(tools, "massstabBtn", "scale", QStringLiteral("Maßstab grafisch ermitteln"));
     TextBtn = ToolButton(tools, "TextBtn", "text", QStringLiteral("Beschriftung hinzufügen"));
     AngleBtn = ToolButton(tools, "AngleBtn", "angle", QStringLiteral("Winkel messen"));
     auto* group = new QButtonGroup(this);
@@ -193,6 +200,6 @@ void TMainForm::BuildLayout() {
 }
 
 std::vector<QToolButton*> TMainForm::ToolButtons() const {
-    return {ZeigerBtn, HandBtn,    DimensionBtn, StreckeBtn,  PolygonBtn, RectBtn,
-            CircleBtn, SchraegBtn, massstabBtn,  TextBtn,     AngleBtn};
+    return {ZeigerBtn, HandBtn,    DimensionBtn, StreckeBtn, PolygonBtn, RectBtn,
+            CircleBtn, SchraegBtn, massstabBtn,  TextBtn,    AngleBtn};
 }

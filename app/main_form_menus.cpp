@@ -30,16 +30,18 @@ void TMainForm::BuildMenus() {
     datei->addSeparator();
     Bildffnen1 = Entry(datei, "Bildffnen1", QStringLiteral("Bild öffnen..."));
     Bildffnen1->setShortcut(QKeySequence::Open);
-    AlsBildspeichern1 = Entry(datei, "AlsBildspeichern1", QStringLiteral("Als Bild speichern mit Hintergrund..."));
-    AlsBildspeichernnurLinien1 =
-        Entry(datei, "AlsBildspeichernnurLinien1", QStringLiteral("Als Bild speichern nur Linien..."));
+    AlsBildspeichern1 =
+        Entry(datei, "AlsBildspeichern1", QStringLiteral("Als Bild speichern mit Hintergrund..."));
+    AlsBildspeichernnurLinien1 = Entry(datei, "AlsBildspeichernnurLinien1",
+                                       QStringLiteral("Als Bild speichern nur Linien..."));
     datei->addSeparator();
     Projektffnen1 = Entry(datei, "Projektffnen1", QStringLiteral("Projekt öffnen..."));
     Projektspeichern1 = Entry(datei, "Projektspeichern1", QStringLiteral("Projekt speichern..."));
     Projektspeichern1->setShortcut(QKeySequence::Save);
     datei->addSeparator();
-    MessergebnissealsCSVDateiexportieren1 = Entry(datei, "MessergebnissealsCSVDateiexportieren1",
-                                                  QStringLiteral("Messergebnisse als CSV Datei exportieren..."));
+    MessergebnissealsCSVDateiexportieren1 =
+        Entry(datei, "MessergebnissealsCSVDateiexportieren1",
+              QStringLiteral("Messergebnisse als CSV Datei exportieren..."));
     datei->addSeparator();
     LinienalsSVGspeichern1 =
         Entry(datei, "LinienalsSVGspeichern1", QStringLiteral("Linien als SVG exportieren...."));
@@ -52,12 +54,14 @@ void TMainForm::BuildMenus() {
     for (QAction* hidden : {LinienalsSVGspeichern1, LinienalsDXFexportieren1,
                             LinienDXFfrCNCexportierenKreisbgenkeineSplines1, hiddenSeparator})
         hidden->setVisible(false);
-    Druckereinrichten1 = Entry(datei, "Druckereinrichten1", QStringLiteral("Drucker einrichten..."));
+    Druckereinrichten1 =
+        Entry(datei, "Druckereinrichten1", QStringLiteral("Drucker einrichten..."));
     Drucken1 = Entry(datei, "Drucken1", QStringLiteral("Drucken mit Bild..."));
     Drucken1->setShortcut(QKeySequence::Print);
     DruckenohneBild1 = Entry(datei, "DruckenohneBild1", QStringLiteral("Drucken ohne Bild..."));
-    Druckenimeingestellten11Mastab1 = Entry(datei, "Druckenimeingestellten11Mastab1",
-                                            QStringLiteral("Drucken im eingestellten Maßstab 1:1..."));
+    Druckenimeingestellten11Mastab1 =
+        Entry(datei, "Druckenimeingestellten11Mastab1",
+              QStringLiteral("Drucken im eingestellten Maßstab 1:1..."));
     datei->addSeparator();
     Scannen1 = Entry(datei, "Scannen1", QStringLiteral("Scannen..."));
     Scannerwhlen1 = Entry(datei, "Scannerwhlen1", QStringLiteral("Scanner wählen..."));
@@ -74,12 +78,14 @@ void TMainForm::BuildMenus() {
     Lschen1 = Entry(bearbeiten, "Lschen1", QStringLiteral("Löschen"));
     Lschen1->setShortcut(QKeySequence(Qt::Key_Delete));
     bearbeiten->addSeparator();
-    Beschreibungbearbeiten1 = Entry(bearbeiten, "Beschreibungbearbeiten1", QStringLiteral("Bezeichnung bearbeiten"));
+    Beschreibungbearbeiten1 =
+        Entry(bearbeiten, "Beschreibungbearbeiten1", QStringLiteral("Bezeichnung bearbeiten"));
 
     QMenu* einstellungen = menuBar()->addMenu(QStringLiteral("Einstellungen"));
     einstellungen->setObjectName(QStringLiteral("Einstellungen1"));
     Schriftart1 = Entry(einstellungen, "Schriftart1", QStringLiteral("Schriftart..."));
-    Nachkommastellen1 = Entry(einstellungen, "Nachkommastellen1", QStringLiteral("Nachkommastellen..."));
+    Nachkommastellen1 =
+        Entry(einstellungen, "Nachkommastellen1", QStringLiteral("Nachkommastellen..."));
     einstellungen->addSeparator();
     PfeillngeundSchriftgrebeimffneneinesBildesautomatischvoreinstellen1 =
         Check(einstellungen, "PfeillngeundSchriftgrebeimffneneinesBildesautomatischvoreinstellen1",
@@ -94,8 +100,8 @@ void TMainForm::BuildMenus() {
         Check(einstellungen, "SchriftumrandenumdieLesbarkeitzuverbessern1",
               QStringLiteral("Schrift umranden, um die Lesbarkeit zu verbessern"), false);
     einstellungen->addSeparator();
-    Ergebnisslisteanzeigen1 =
-        Check(einstellungen, "Ergebnisslisteanzeigen1", QStringLiteral("Ergebnisliste anzeigen"), true);
+    Ergebnisslisteanzeigen1 = Check(einstellungen, "Ergebnisslisteanzeigen1",
+                                    QStringLiteral("Ergebnisliste anzeigen"), true);
 
     QMenu* massstab = menuBar()->addMenu(QStringLiteral("Maßstab"));
     massstab->setObjectName(QStringLiteral("Mastab1"));

@@ -13,8 +13,7 @@ TFloatSpinEdit::TFloatSpinEdit(double minimum, double maximum, double step, int 
     setAccelerated(true);
 }
 
-TIntSpinEdit::TIntSpinEdit(int minimum, int maximum, int step, QWidget* parent)
-    : QSpinBox(parent) {
+TIntSpinEdit::TIntSpinEdit(int minimum, int maximum, int step, QWidget* parent) : QSpinBox(parent) {
     setLocale(QLocale::c());
     setRange(minimum, maximum);
     setSingleStep(step);

@@ -26,13 +26,14 @@ void TPaintBox::paintEvent(QPaintEvent*) {
 
 void TPaintBox::mousePressEvent(QMouseEvent* event) {
     if (onMouseDown)
-        onMouseDown(event->button(), event->position().toPoint().x(), event->position().toPoint().y(),
-                    event->modifiers());
+        onMouseDown(event->button(), event->position().toPoint().x(),
+                    event->position().toPoint().y(), event->modifiers());
 }
 
 void TPaintBox::mouseMoveEvent(QMouseEvent* event) {
     if (onMouseMove)
-        onMouseMove(event->position().toPoint().x(), event->position().toPoint().y(), event->modifiers());
+        onMouseMove(event->position().toPoint().x(), event->position().toPoint().y(),
+                    event->modifiers());
 }
 
 void TPaintBox::mouseReleaseEvent(QMouseEvent* event) {

@@ -14,7 +14,8 @@
 
 dib OpenDibWithFeedback(QWidget* parent, const QString& fileName) {
     dib result{};
-    std::unique_ptr<QThread> worker(QThread::create([&result, fileName] { result = OpenDib(fileName); }));
+    std::unique_ptr<QThread> worker(
+        QThread::create([&result, fileName] { result = OpenDib(fileName); }));
     QEventLoop loop;
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
 
@@ -22,8 +23,8 @@ dib OpenDibWithFeedback(QWidget* parent, const QString& fileName) {
     QTimer slow;
     slow.setSingleShot(true);
     QObject::connect(&slow, &QTimer::timeout, &loop, [&] {
-        progress = std::make_unique<QProgressDialog>(QStringLiteral("Bild wird geladen …"), QString(), 0, 0,
-                                                     parent);
+        progress = std::make_unique<QProgressDialog>(QStringLiteral("Bild wird geladen …"),
+                                                     QString(), 0, 0, parent);
         progress->setWindowTitle(QApplication::applicationName());
         progress->setWindowModality(Qt::WindowModal);
         progress->setMinimumDuration(0);

@@ -14,12 +14,14 @@ public:
     // Shows the dialog modally; true when it was confirmed.
     virtual bool Run(QDialog& dialog) = 0;
     // The picture open dialog (Qt filter string); empty when cancelled.
-    virtual QString OpenFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix) = 0;
+    virtual QString OpenFileName(QWidget* parent, const QString& filter,
+                                 const QString& defaultSuffix) = 0;
 };
 
 // The real dialogs.
 class DialogWindowPrompts final : public WindowPrompts {
 public:
     bool Run(QDialog& dialog) override;
-    QString OpenFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix) override;
+    QString OpenFileName(QWidget* parent, const QString& filter,
+                         const QString& defaultSuffix) override;
 };

@@ -20,17 +20,37 @@ template <typename T> bool ReadPlain(ByteSource& source, T& value) {
 
 } // namespace
 
-bool ByteSource::ReadInt32(std::int32_t& value) { return ReadPlain(*this, value); }
-bool ByteSource::ReadUInt32(std::uint32_t& value) { return ReadPlain(*this, value); }
-bool ByteSource::ReadUInt16(std::uint16_t& value) { return ReadPlain(*this, value); }
-bool ByteSource::ReadByte(std::uint8_t& value) { return ReadPlain(*this, value); }
-bool ByteSource::ReadDouble(double& value) { return ReadPlain(*this, value); }
+bool ByteSource::ReadInt32(std::int32_t& value) {
+    return ReadPlain(*this, value);
+}
+bool ByteSource::ReadUInt32(std::uint32_t& value) {
+    return ReadPlain(*this, value);
+}
+bool ByteSource::ReadUInt16(std::uint16_t& value) {
+    return ReadPlain(*this, value);
+}
+bool ByteSource::ReadByte(std::uint8_t& value) {
+    return ReadPlain(*this, value);
+}
+bool ByteSource::ReadDouble(double& value) {
+    return ReadPlain(*this, value);
+}
 
-bool ByteSink::WriteInt32(std::int32_t value) { return Write(&value, sizeof value); }
-bool ByteSink::WriteUInt32(std::uint32_t value) { return Write(&value, sizeof value); }
-bool ByteSink::WriteUInt16(std::uint16_t value) { return Write(&value, sizeof value); }
-bool ByteSink::WriteByte(std::uint8_t value) { return Write(&value, sizeof value); }
-bool ByteSink::WriteDouble(double value) { return Write(&value, sizeof value); }
+bool ByteSink::WriteInt32(std::int32_t value) {
+    return Write(&value, sizeof value);
+}
+bool ByteSink::WriteUInt32(std::uint32_t value) {
+    return Write(&value, sizeof value);
+}
+bool ByteSink::WriteUInt16(std::uint16_t value) {
+    return Write(&value, sizeof value);
+}
+bool ByteSink::WriteByte(std::uint8_t value) {
+    return Write(&value, sizeof value);
+}
+bool ByteSink::WriteDouble(double value) {
+    return Write(&value, sizeof value);
+}
 
 bool MemorySource::Read(void* destination, std::size_t n) {
     if (n > bytes_.size() - position_)

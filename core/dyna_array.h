@@ -187,7 +187,8 @@ private:
             return false;
         }
         if (poi) {
-            std::memcpy(static_cast<void*>(block), poi, amemsize_ < required ? amemsize_ : required);
+            std::memcpy(static_cast<void*>(block), poi,
+                        amemsize_ < required ? amemsize_ : required);
             dyna::ReleaseBlock(poi);
         }
         poi = block;

@@ -8,7 +8,8 @@ class StandardErrorPrompts final : public MessagePrompts {
 public:
     MessageAnswer ShowMessage(const QString& text, const QString& caption, MessageIcon,
                               MessageButtons buttons) override {
-        const QByteArray line = (caption.isEmpty() ? text : caption + QStringLiteral(": ") + text).toUtf8();
+        const QByteArray line =
+            (caption.isEmpty() ? text : caption + QStringLiteral(": ") + text).toUtf8();
         std::fprintf(stderr, "%s\n", line.constData());
         switch (buttons) {
         case MessageButtons::Ok:

@@ -15,7 +15,7 @@ enum Offset : std::size_t {
     kLang = 12,
     kFlaeche = 20,
     kWinkel = 28,
-    kPoints = 36,      // x1, y1, x2, y2, x3, y3, x4, y4: 8 doubles
+    kPoints = 36,       // x1, y1, x2, y2, x3, y3, x4, y4: 8 doubles
     kDragOrigins = 100, // ox1 … oy4: 8 doubles
     kClosed = 164,
     kDragvert = 165,

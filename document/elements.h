@@ -53,8 +53,8 @@ struct Telemente {
     bool dragvert; // a vertex of this element is being dragged
     bool selected;
     bool dragit1, dragit2, dragit3, dragit4; // points following the drag
-    TVertexList* vert; // owned vertex list, or null before it is created
-    char16_t* name;    // owned label, or null for "no label"
+    TVertexList* vert;                       // owned vertex list, or null before it is created
+    char16_t* name;                          // owned label, or null for "no label"
 };
 
 static_assert(std::is_trivially_copyable_v<Telemente>);

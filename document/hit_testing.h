@@ -54,8 +54,8 @@ std::optional<TVertex> fangpunkt(const TDocument& document, const ViewTransform&
 // Whether the outline of element index is within 5 pixels of the pointer.
 // Vertex-list kinds leave the ends of the last segment tested in points 1
 // and 2.
-bool OutlineHit(TDocument& document, std::uint32_t index, const ViewTransform& view,
-                std::int32_t X, std::int32_t Y, const LabelMeasure& measure);
+bool OutlineHit(TDocument& document, std::uint32_t index, const ViewTransform& view, std::int32_t X,
+                std::int32_t Y, const LabelMeasure& measure);
 
 // A press of the pointer tool: catches the handles of selected elements, or
 // else selects at most one element by its outline. Returns whether the caller

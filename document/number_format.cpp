@@ -75,7 +75,8 @@ QString Scientific(double magnitude, bool negative) {
     out += QLatin1Char(d.digits[0]);
     if (d.digits.size() > 1) {
         out += QLatin1Char('.');
-        out += QString::fromLatin1(d.digits.data() + 1, static_cast<qsizetype>(d.digits.size() - 1));
+        out +=
+            QString::fromLatin1(d.digits.data() + 1, static_cast<qsizetype>(d.digits.size() - 1));
     }
     out += QStringLiteral("E%1").arg(d.integerDigits - 1);
     return out;

@@ -33,13 +33,16 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kResultColumns)
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= kResultColumns)
         return {};
     return titles_[static_cast<std::size_t>(section)];
 }
 
-bool ResultsModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) {
-    if (orientation != Qt::Horizontal || role != Qt::EditRole || section < 0 || section >= kResultColumns)
+bool ResultsModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                                 int role) {
+    if (orientation != Qt::Horizontal || role != Qt::EditRole || section < 0 ||
+        section >= kResultColumns)
         return false;
     titles_[static_cast<std::size_t>(section)] = value.toString();
     emit headerDataChanged(orientation, section, section);

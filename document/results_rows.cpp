@@ -27,7 +27,8 @@ QString ResultColumnTitle(int column) {
     static const std::array<QString, kResultColumns> titles = {
         QStringLiteral("Typ"), QStringLiteral("Bezeichnung"), QStringLiteral("Länge/Umfang"),
         QStringLiteral("Flächeninhalt"), QStringLiteral("Winkel")};
-    return column >= 0 && column < kResultColumns ? titles[static_cast<std::size_t>(column)] : QString();
+    return column >= 0 && column < kResultColumns ? titles[static_cast<std::size_t>(column)]
+                                                  : QString();
 }
 
 ResultTypeNames ResultTypeNames::Current() {
@@ -67,7 +68,8 @@ std::vector<ResultRow> BuildResultRows(const TDocument& document) {
     return rows;
 }
 
-QString ResultCellText(const ResultRow& row, int column, const ResultTypeNames& names, int decimals) {
+QString ResultCellText(const ResultRow& row, int column, const ResultTypeNames& names,
+                       int decimals) {
     switch (column) {
     case kColumnTyp:
         return names.For(row.typ);
@@ -76,7 +78,8 @@ QString ResultCellText(const ResultRow& row, int column, const ResultTypeNames& 
     case kColumnLaenge:
         return row.typ == elAngle ? QString() : FormatFixed(row.lang, decimals);
     case kColumnFlaeche:
-        return row.typ == elAngle || row.typ == elDimension ? QString() : FormatFixed(row.flaeche, decimals);
+        return row.typ == elAngle || row.typ == elDimension ? QString()
+                                                            : FormatFixed(row.flaeche, decimals);
     case kColumnWinkel:
         if (row.typ == elDimension)
             return FormatFixed(row.winkel, decimals);

@@ -18,7 +18,14 @@ struct ResultRow {
     double winkel = 0;
 };
 
-enum ResultColumn { kColumnTyp, kColumnBezeichnung, kColumnLaenge, kColumnFlaeche, kColumnWinkel, kResultColumns };
+enum ResultColumn {
+    kColumnTyp,
+    kColumnBezeichnung,
+    kColumnLaenge,
+    kColumnFlaeche,
+    kColumnWinkel,
+    kResultColumns
+};
 
 // The column titles as designed.
 QString ResultColumnTitle(int column);
@@ -35,4 +42,5 @@ struct ResultTypeNames {
 std::vector<ResultRow> BuildResultRows(const TDocument& document);
 
 // Text of one cell, numbers with `decimals` decimals.
-QString ResultCellText(const ResultRow& row, int column, const ResultTypeNames& names, int decimals);
+QString ResultCellText(const ResultRow& row, int column, const ResultTypeNames& names,
+                       int decimals);

@@ -27,7 +27,8 @@ ElementPlace SavePlace(const Telemente& e) {
 }
 
 void RestorePlace(Telemente& e, const ElementPlace& place) {
-    e.x1 = place.x1, e.y1 = place.y1, e.x2 = place.x2, e.y2 = place.y2, e.x3 = place.x3, e.y3 = place.y3;
+    e.x1 = place.x1, e.y1 = place.y1, e.x2 = place.x2, e.y2 = place.y2, e.x3 = place.x3,
+    e.y3 = place.y3;
     for (std::uint32_t k = 0; k < place.vertices.size() && k < VertexCount(e); ++k)
         e.vert->at(k) = place.vertices[k];
 }
@@ -57,7 +58,8 @@ void TEditor::PaintBox1MouseMove(std::int32_t X, std::int32_t Y) {
             return;
         const auto i = static_cast<std::uint32_t>(pick.moveobj);
         const ElementPlace place = SavePlace(document_[i]);
-        DisplaceElement(i, MoveDelta(X, pick.movex, view.zoom), MoveDelta(Y, pick.movey, view.zoom));
+        DisplaceElement(i, MoveDelta(X, pick.movex, view.zoom),
+                        MoveDelta(Y, pick.movey, view.zoom));
         host_.Repaint();
         RestorePlace(document_[i], place);
         lastMoveX_ = X;

@@ -12,7 +12,20 @@
 class Canvas;
 
 // The tools of the tool bar; exactly one is down, or none at start-up.
-enum class Tool { None, Zeiger, Hand, Dimension, Strecke, Polygon, Rect, Circle, Schraeg, Massstab, Text, Angle };
+enum class Tool {
+    None,
+    Zeiger,
+    Hand,
+    Dimension,
+    Strecke,
+    Polygon,
+    Rect,
+    Circle,
+    Schraeg,
+    Massstab,
+    Text,
+    Angle
+};
 
 // Modifier keys at the moment of a pointer event. Ctrl is either Ctrl key,
 // leftCtrl only the left one.

@@ -17,6 +17,12 @@ TranslationTable table(&arow);
 TranslationIndex translationIndex;
 std::int32_t currentLanguage = 0;
 
+// The table lives as long as the process; its texts are released at the end
+// like everything else the program owns.
+struct TableRelease {
+    ~TableRelease();
+} tableRelease;
+
 QString TranslationFilePath() {
     return progpath() + QStringLiteral("translate.dat");
 }
@@ -53,6 +59,10 @@ void AppendRow(QStringView key) {
 }
 
 } // namespace
+
+TableRelease::~TableRelease() {
+    DoneTranslation();
+}
 
 void InitTranslation() {
     DoneTranslation();

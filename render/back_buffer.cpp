@@ -18,8 +18,8 @@ void RenderBackBuffer(QImage& bit, QSize size, PaintContext& ctx, const dib& pic
     QPainterCanvas canvas(painter, bit.width(), bit.height(), &device);
     if (ctx.settings.showPicture && picture.poi) {
         const ViewTransform& v = ctx.view;
-        DrawDib(device, v.offx, v.offy, v.Scaled(DibWidth(picture)), v.Scaled(DibHeight(picture)), picture,
-                0, 0, DibWidth(picture), DibHeight(picture), false);
+        DrawDib(device, v.offx, v.offy, v.Scaled(DibWidth(picture)), v.Scaled(DibHeight(picture)),
+                picture, 0, 0, DibWidth(picture), DibHeight(picture), false);
     }
     PaintElements(canvas, ctx);
 }

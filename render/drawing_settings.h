@@ -27,14 +27,14 @@ struct LabelFont {
 
 // Everything besides the document and the view that decides how a pass looks.
 struct DrawingSettings {
-    TColor lineColor = clRed;   // pens of all outlines, fills of arrowheads
-    double lineWidth = 2.0;     // picture pixels
-    double arrowLength = 30.0;  // picture pixels
+    TColor lineColor = clRed;  // pens of all outlines, fills of arrowheads
+    double lineWidth = 2.0;    // picture pixels
+    double arrowLength = 30.0; // picture pixels
     LabelFont labelFont;
-    bool outlineText = false;   // "Schrift umranden, um die Lesbarkeit zu verbessern"
-    bool showScaleLine = true;  // "Anzeigen" in the scale menu
-    bool showPicture = true;    // "Zeige Bild"
-    bool markersHidden = false; // the hand tool is down: no point markers
+    bool outlineText = false;        // "Schrift umranden, um die Lesbarkeit zu verbessern"
+    bool showScaleLine = true;       // "Anzeigen" in the scale menu
+    bool showPicture = true;         // "Zeige Bild"
+    bool markersHidden = false;      // the hand tool is down: no point markers
     std::int32_t decimalsLength = 2; // distances and the scale line on the picture
     std::int32_t decimalsOther = 4;  // every other value
 };

@@ -29,7 +29,8 @@ QFont ToQFont(const CanvasFont& font) {
         probe.setPixelSize(100);
         const QFontMetricsF metrics(probe);
         const double cell = metrics.ascent() + metrics.descent();
-        const int em = cell > 0 ? static_cast<int>(std::lround(font.height * 100.0 / cell)) : font.height;
+        const int em =
+            cell > 0 ? static_cast<int>(std::lround(font.height * 100.0 / cell)) : font.height;
         q.setPixelSize(em > 0 ? em : 1);
     }
     return q;

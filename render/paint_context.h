@@ -1,7 +1,7 @@
 #pragma once
 
-#include "drawing_settings.h"
 #include "document/view_transform.h"
+#include "drawing_settings.h"
 
 #include "document/measure.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "canvas.h"
-#include "drawing_settings.h"
 #include "document/view_transform.h"
+#include "drawing_settings.h"
 
 #include <QStringView>
 

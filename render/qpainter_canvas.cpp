@@ -203,5 +203,6 @@ void QPainterCanvas::TextOut(std::int32_t x, std::int32_t y, QStringView text) {
 
 QSize QPainterCanvas::TextExtent(QStringView text) {
     ApplyFont();
-    return QSize(ThreadTextCache().Lookup(qfont_, fontKey_, *metrics_, text).width, metrics_->height());
+    return QSize(ThreadTextCache().Lookup(qfont_, fontKey_, *metrics_, text).width,
+                 metrics_->height());
 }

@@ -50,8 +50,10 @@ void RecordingCanvas::PolyBezierTo(std::span<const CanvasPoint, 3> p) {
     position_ = p[2];
 }
 
-void RecordingCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-    calls_ << QStringLiteral("Rectangle %1 %2 %3 %4 %5").arg(x1).arg(y1).arg(x2).arg(y2).arg(Style());
+void RecordingCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                                std::int32_t y2) {
+    calls_
+        << QStringLiteral("Rectangle %1 %2 %3 %4 %5").arg(x1).arg(y1).arg(x2).arg(y2).arg(Style());
 }
 
 void RecordingCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
@@ -59,7 +61,12 @@ void RecordingCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2,
 }
 
 void RecordingCanvas::FillRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-    calls_ << QStringLiteral("FillRect %1 %2 %3 %4 %5").arg(x1).arg(y1).arg(x2).arg(y2).arg(Hex(BrushColor()));
+    calls_ << QStringLiteral("FillRect %1 %2 %3 %4 %5")
+                  .arg(x1)
+                  .arg(y1)
+                  .arg(x2)
+                  .arg(y2)
+                  .arg(Hex(BrushColor()));
 }
 
 void RecordingCanvas::FillPath(std::span<const CanvasPoint> points) {

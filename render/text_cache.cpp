@@ -42,8 +42,9 @@ const TurnedText& TextCache::Turned(CachedText& entry, const QFont& font,
     const QPainterPath& outline = Outline(entry, font, metrics, text);
     // One pixel of margin for the antialiased edge.
     const QRect box = turn.map(outline).boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
-    TurnedText turned{QImage(box.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied),
-                      box.topLeft()};
+    TurnedText turned{
+        QImage(box.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied),
+        box.topLeft()};
     turned.image.fill(Qt::transparent);
     {
         QPainter painter(&turned.image);

@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QImage>
+#include <QLineEdit>
+#include <QLocale>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -25,7 +27,8 @@ namespace {
 // which hands it to the widget under the pointer.
 void Wheel(QWidget* target, int delta) {
     QWidget* window = target->window();
-    const QPointF at = target->mapTo(window, QPointF(target->width() / 2.0, target->height() / 2.0));
+    const QPointF at =
+        target->mapTo(window, QPointF(target->width() / 2.0, target->height() / 2.0));
     QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(window->windowHandle(), &wheel);
@@ -172,11 +175,40 @@ TEST_F(WindowTest, AboutBoxShowsTheCurrentYearAndQuitCloses) {
     m.berdasProgramm1->trigger();
     EXPECT_EQ(shown, QStringLiteral("Info"));
     const QString year = QString::number(QDate::currentDate().year());
-    EXPECT_EQ(windows->AboutBox->CopyrightText(), QStringLiteral("Copyright © %1 Orvane").arg(year));
-    EXPECT_EQ(ReplaceYearPlaceholder(QStringLiteral("XXXX–XXXX"), 2026), QStringLiteral("2026–2026"));
+    EXPECT_EQ(windows->AboutBox->CopyrightText(),
+              QStringLiteral("Copyright © %1 Orvane").arg(year));
+    EXPECT_EQ(ReplaceYearPlaceholder(QStringLiteral("XXXX–XXXX"), 2026),
+              QStringLiteral("2026–2026"));
 
     m.Beenen1->trigger();
     EXPECT_FALSE(m.isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WindowTest, NumberFieldsClampAndUseThePointUnderAGermanLocale) {
+    TMainForm& m = Main();
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TFloatSpinEdit width(0.1, 10, 1, 2);
+    width.setValue(2.5);
+    EXPECT_EQ(width.text(), QStringLiteral("2.50"));
+    width.findChild<QLineEdit*>()->setText(QStringLiteral("7.25"));
+    width.interpretText();
+    EXPECT_DOUBLE_EQ(width.value(), 7.25);
+    QLocale::setDefault(before);
+
+    m.zoomed->setValue(5);
+    EXPECT_EQ(m.zoomed->value(), 10);
+    m.zoomed->setValue(40000);
+    EXPECT_EQ(m.zoomed->value(), 30000);
+    m.WidthEd->setValue(0);
+    EXPECT_DOUBLE_EQ(m.WidthEd->value(), 0.1);
+    m.PfeillangEd->setValue(5000);
+    EXPECT_DOUBLE_EQ(m.PfeillangEd->value(), 1000);
+    EXPECT_EQ(m.PfeillangEd->text(), QStringLiteral("1000.00"));
 }
 
 } // namespace

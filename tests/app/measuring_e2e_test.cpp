@@ -10,8 +10,8 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 
@@ -74,7 +74,8 @@ TEST_F(MeasuringTest, EveryToolCreatesItsElementWithItsPressSequence) {
     EXPECT_EQ(VertexCount(Last()), 3u);
 
     Choose(Main().PolygonBtn);
-    Click(300, 100), Click(380, 100), Click(380, 180), Click(300, 180), Click(0, 0, Qt::RightButton);
+    Click(300, 100), Click(380, 100), Click(380, 180), Click(300, 180),
+        Click(0, 0, Qt::RightButton);
     EXPECT_EQ(Last().typ, elPolygon);
     EXPECT_EQ(VertexCount(Last()), 5u);
     EXPECT_DOUBLE_EQ(Last().flaeche, 6400);
@@ -93,14 +94,16 @@ TEST_F(MeasuringTest, LeftCtrlMakesASquareRightCtrlNeither) {
     AnswerLabels(std::nullopt);
     Choose(Main().RectBtn);
     KeyCtrl(true, true);
-    Click(10, 10, Qt::LeftButton, Qt::ControlModifier), Click(70, 30, Qt::LeftButton, Qt::ControlModifier);
+    Click(10, 10, Qt::LeftButton, Qt::ControlModifier),
+        Click(70, 30, Qt::LeftButton, Qt::ControlModifier);
     KeyCtrl(false, true);
     EXPECT_DOUBLE_EQ(Last().x2, 30);
     EXPECT_DOUBLE_EQ(Last().y2, 30);
     EXPECT_EQ(Last().name, nullptr); // the label dialog was not confirmed
 
     KeyCtrl(true, false);
-    Click(100, 10, Qt::LeftButton, Qt::ControlModifier), Click(160, 31, Qt::LeftButton, Qt::ControlModifier);
+    Click(100, 10, Qt::LeftButton, Qt::ControlModifier),
+        Click(160, 31, Qt::LeftButton, Qt::ControlModifier);
     KeyCtrl(false, false);
     EXPECT_DOUBLE_EQ(Last().x2, 160);
     EXPECT_DOUBLE_EQ(Last().y2, 31);

@@ -49,15 +49,16 @@ void WindowTest::Move(int x, int y) {
 void WindowTest::DragOnSurface(int fromX, int fromY, int toX, int toY) {
     QTest::mousePress(Main().PaintBox1, Qt::LeftButton, Qt::NoModifier, QPoint(fromX, fromY));
     // QTest::mouseMove does not carry the pressed button; send the event itself.
-    QMouseEvent move(QEvent::MouseMove, QPointF(toX, toY), Main().PaintBox1->mapToGlobal(QPointF(toX, toY)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(toX, toY),
+                     Main().PaintBox1->mapToGlobal(QPointF(toX, toY)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(Main().PaintBox1, &move);
     QTest::mouseRelease(Main().PaintBox1, Qt::LeftButton, Qt::NoModifier, QPoint(toX, toY));
 }
 
 void WindowTest::KeyCtrl(bool press, bool left) {
     QKeyEvent key(press ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Control,
-                  press ? Qt::ControlModifier : Qt::NoModifier, left ? 37 : 105, left ? 0xFFE3 : 0xFFE4,
-                  0);
+                  press ? Qt::ControlModifier : Qt::NoModifier, left ? 37 : 105,
+                  left ? 0xFFE3 : 0xFFE4, 0);
     QApplication::sendEvent(Main().PaintBox1, &key);
 }

@@ -36,7 +36,8 @@ class RecordedMessages final : public MessagePrompts {
 public:
     QStringList texts;
     MessageAnswer answer = MessageAnswer::No;
-    MessageAnswer ShowMessage(const QString& text, const QString&, MessageIcon, MessageButtons) override {
+    MessageAnswer ShowMessage(const QString& text, const QString&, MessageIcon,
+                              MessageButtons) override {
         texts << text;
         return answer;
     }

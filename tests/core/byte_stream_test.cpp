@@ -78,7 +78,8 @@ TEST(ByteStreams, LittleEndianNumbers) {
     sink.WriteInt32(-2);
     sink.WriteUInt16(0x1234);
     sink.WriteDouble(1.0);
-    EXPECT_EQ(sink.Bytes(), Bytes({0xFE, 0xFF, 0xFF, 0xFF, 0x34, 0x12, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F}));
+    EXPECT_EQ(sink.Bytes(),
+              Bytes({0xFE, 0xFF, 0xFF, 0xFF, 0x34, 0x12, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F}));
 
     MemorySource source(sink.Bytes());
     std::int32_t i = 0;

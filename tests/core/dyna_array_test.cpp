@@ -207,7 +207,8 @@ TEST_F(DynaArrayTest, FirstAllocationFailureIsReportedAndChangesNothing) {
     EXPECT_EQ(array.Add(), nullptr);
     EXPECT_EQ(array.count(), 0u);
     ASSERT_EQ(reported.size(), 1u);
-    EXPECT_EQ(reported[0], "Error 1 while trying to allocate 17900 bytes of RAM. Not enough memory.");
+    EXPECT_EQ(reported[0],
+              "Error 1 while trying to allocate 17900 bytes of RAM. Not enough memory.");
 }
 
 TEST_F(DynaArrayTest, GrowthFailureKeepsTheOldBlock) {
@@ -223,7 +224,9 @@ TEST_F(DynaArrayTest, GrowthFailureKeepsTheOldBlock) {
     EXPECT_EQ(array.at(99).value, 42);
     EXPECT_EQ(array.amemsize(), 400u);
     ASSERT_EQ(reported.size(), 2u);
-    EXPECT_EQ(reported[0].rfind("Error 2 while trying to allocate 800 bytes of RAM. Not enough memory.", 0), 0u);
+    EXPECT_EQ(reported[0].rfind(
+                  "Error 2 while trying to allocate 800 bytes of RAM. Not enough memory.", 0),
+              0u);
 }
 
 TEST_F(DynaArrayTest, ShrinkFailureLeavesTheArrayUnchanged) {

@@ -140,9 +140,9 @@ TEST(Measure, ThirtyTwoBitRoundingShowsAboveMillionsOfPixels) {
     EXPECT_EQ(doc[small].lang, 2);
 
     // A 3 × 3 square at such an x becomes 4 × 3 in 32 bits.
-    const auto square = AddVertices(
-        doc, elPolygon,
-        {{16777217, 0}, {16777220, 0}, {16777220, 3}, {16777217, 3}, {16777217, 0}});
+    const auto square =
+        AddVertices(doc, elPolygon,
+                    {{16777217, 0}, {16777220, 0}, {16777220, 3}, {16777217, 3}, {16777217, 0}});
     Compute(doc, square);
     EXPECT_EQ(doc[square].lang, 14);
     EXPECT_EQ(doc[square].flaeche, 12);

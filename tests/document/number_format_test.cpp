@@ -7,7 +7,8 @@ TEST(NumberFormat, FixedPointWithTheChosenDecimals) {
     EXPECT_EQ(FormatFixed(5000, 2), "5000.00");
     EXPECT_EQ(FormatFixed(0, 4), "0.0000");
     EXPECT_EQ(FormatFixed(360, 4), "360.0000");
-    EXPECT_EQ(FormatFixed(1234567.891, 0), "1234568") << "no thousands separator, no point at 0 decimals";
+    EXPECT_EQ(FormatFixed(1234567.891, 0), "1234568")
+        << "no thousands separator, no point at 0 decimals";
     EXPECT_EQ(FormatFixed(0.000123, 6), "0.000123");
 }
 

@@ -70,7 +70,8 @@ TEST(ResultsModel, ARebuildIsOneResetAndCellsFormatOnDemand) {
     EXPECT_EQ(inserted.count(), 0);
     EXPECT_EQ(model.rowCount(), 1000);
     EXPECT_EQ(model.data(model.index(999, kColumnLaenge)).toString(), QStringLiteral("999.00"));
-    EXPECT_EQ(model.headerData(kColumnFlaeche, Qt::Horizontal).toString(), QStringLiteral("Flächeninhalt"));
+    EXPECT_EQ(model.headerData(kColumnFlaeche, Qt::Horizontal).toString(),
+              QStringLiteral("Flächeninhalt"));
     EXPECT_TRUE(model.setHeaderData(kColumnTyp, Qt::Horizontal, QStringLiteral("Type")));
     EXPECT_EQ(model.headerData(kColumnTyp, Qt::Horizontal).toString(), QStringLiteral("Type"));
 }

@@ -13,7 +13,8 @@ class ScriptedMessages final : public MessagePrompts {
 public:
     MessageAnswer answer = MessageAnswer::No;
     int shown = 0;
-    MessageAnswer ShowMessage(const QString&, const QString&, MessageIcon, MessageButtons) override {
+    MessageAnswer ShowMessage(const QString&, const QString&, MessageIcon,
+                              MessageButtons) override {
         ++shown;
         return answer;
     }

@@ -4,9 +4,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QDialog>
 #include <QTimer>
 
 #include <functional>
@@ -33,7 +33,8 @@ protected:
                 dialog->done(0);
             }
         });
-        const ScaleDialogValues values = RunNumerisch(*dialog, scale, showScaleLine, [](QDialog& d) { d.exec(); });
+        const ScaleDialogValues values =
+            RunNumerisch(*dialog, scale, showScaleLine, [](QDialog& d) { d.exec(); });
         EXPECT_TRUE(played);
         EXPECT_FALSE(dialog->isVisible());
         return values;

@@ -40,7 +40,8 @@ TEST(PaintPass, LineCoordinatesRoundHalfToEven) {
     const QStringList drawn = pass.canvas.Calls({"LineTo"});
     // Marker of point 2 (two squares, 8 lines), then the line itself.
     ASSERT_EQ(drawn.size(), 9);
-    EXPECT_TRUE(drawn.last().startsWith("LineTo 10 2 12 4 " + kRedPen2)) << drawn.last().toStdString();
+    EXPECT_TRUE(drawn.last().startsWith("LineTo 10 2 12 4 " + kRedPen2))
+        << drawn.last().toStdString();
 }
 
 TEST(PaintPass, ScrollOffsetIsAddedAfterRounding) {
@@ -80,7 +81,8 @@ TEST(PaintPass, QuadraticCurveRaisedToCubicWithControlPolygon) {
     EXPECT_TRUE(calls[1].startsWith("LineTo 90 180 180 0 pen 000000/3"));
     EXPECT_TRUE(calls[2].startsWith("LineTo 0 0 90 180 pen ffffff/1"));
     // (0,0) + (45,90)·2/3 = (30,60); (45,90) + (45,−90)/3 = (60,60); at zoom 200.
-    EXPECT_TRUE(calls[4].startsWith("Bezier 0 0 60 120 120 120 180 0 pen 0000ff/4")) << calls[4].toStdString();
+    EXPECT_TRUE(calls[4].startsWith("Bezier 0 0 60 120 120 120 180 0 pen 0000ff/4"))
+        << calls[4].toStdString();
 }
 
 TEST(PaintPass, CubicCurveUsesBothControlPoints) {

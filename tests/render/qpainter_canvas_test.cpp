@@ -137,8 +137,8 @@ int LargestDifference(const QImage& a, const QImage& b) {
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q))});
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)),
+                                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
         }
     return largest;
 }
@@ -158,8 +158,9 @@ TEST(QPainterCanvas, TurnedTextOnTheBackBufferLooksAsOnAPrinter) {
             inked += qRed(direct.pixel(x, y)) < 128;
     EXPECT_GT(inked, 40);
     // Above the anchor and to its right: the text rises at 30°.
-    EXPECT_LT(qGray(direct.copy(90, 30, 40, 40).scaled(1, 1, Qt::IgnoreAspectRatio,
-                                                        Qt::SmoothTransformation).pixel(0, 0)),
+    EXPECT_LT(qGray(direct.copy(90, 30, 40, 40)
+                        .scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        .pixel(0, 0)),
               255);
 
     const QImage red = TurnedText(clRed, false);

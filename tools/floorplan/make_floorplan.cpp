@@ -119,7 +119,7 @@ int main(int argc, char* argv[]) {
     Wall(p, 12, 0, 12, 8, outer);
     Wall(p, 12, 8, 0, 8, outer);
     Wall(p, 0, 8, 0, 0, outer);
-    Wall(p, 5, 0, 5, 8, inner);     // living room | rest
+    Wall(p, 5, 0, 5, 8, inner);      // living room | rest
     Wall(p, 5, 4.5, 12, 4.5, inner); // bedrooms | kitchen and bath
     Wall(p, 8.5, 0, 8.5, 4.5, inner);
     Wall(p, 9, 4.5, 9, 8, inner);
