@@ -188,10 +188,11 @@ void QPainterCanvas::TextOut(std::int32_t x, std::int32_t y, QStringView text) {
     }
     if (IsUnturnedRaster()) {
         // Turned text on the screen is a picture of itself from the pass before.
-        const TurnedText& turned = cache.Turned(entry, qfont_, *metrics_, text, Font().escapement,
-                                                ToQColor(TextColor()).rgba());
-        painter_.drawImage(x + turned.offset.x(), y + turned.offset.y(), turned.image);
-        return;
+        if (const TurnedText* turned = cache.Turned(
+                entry, qfont_, *metrics_, text, Font().escapement, ToQColor(TextColor()).rgba())) {
+            painter_.drawImage(x + turned->offset.x(), y + turned->offset.y(), turned->image);
+            return;
+        }
     }
     painter_.save();
     painter_.translate(x, y);

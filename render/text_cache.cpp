@@ -31,17 +31,19 @@ const QPainterPath& TextCache::Outline(CachedText& entry, const QFont& font,
     return *entry.outline;
 }
 
-const TurnedText& TextCache::Turned(CachedText& entry, const QFont& font,
+const TurnedText* TextCache::Turned(CachedText& entry, const QFont& font,
                                     const QFontMetrics& metrics, QStringView text,
                                     std::int32_t escapement, QRgb argb) {
     const std::uint64_t key = std::uint64_t(std::uint32_t(escapement)) << 32 | argb;
     if (auto found = entry.turned.find(key); found != entry.turned.end())
-        return *found;
+        return &*found;
     QTransform turn;
     turn.rotate(-escapement / 10.0);
     const QPainterPath& outline = Outline(entry, font, metrics, text);
     // One pixel of margin for the antialiased edge.
     const QRect box = turn.map(outline).boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+    if (qint64(box.width()) * box.height() > kMaxTurnedPixels)
+        return nullptr;
     TurnedText turned{
         QImage(box.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied),
         box.topLeft()};
@@ -54,7 +56,7 @@ const TurnedText& TextCache::Turned(CachedText& entry, const QFont& font,
         painter.fillPath(outline, QColor::fromRgba(argb));
     }
     imageBytes_ += turned.image.sizeInBytes();
-    return *entry.turned.insert(key, std::move(turned));
+    return &*entry.turned.insert(key, std::move(turned));
 }
 
 TextCache& ThreadTextCache() {

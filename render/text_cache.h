@@ -39,13 +39,15 @@ public:
     const QPainterPath& Outline(CachedText& entry, const QFont& font, const QFontMetrics& metrics,
                                 QStringView text);
     // The text turned by escapement (tenths of a degree, counter-clockwise)
-    // about its anchor and rendered antialiased in argb.
-    const TurnedText& Turned(CachedText& entry, const QFont& font, const QFontMetrics& metrics,
+    // about its anchor and rendered antialiased in argb; null when that
+    // picture would be too large to keep (text at a very high zoom).
+    const TurnedText* Turned(CachedText& entry, const QFont& font, const QFontMetrics& metrics,
                              QStringView text, std::int32_t escapement, QRgb argb);
 
 private:
     static constexpr qsizetype kMaxEntries = 20000;
     static constexpr qsizetype kMaxImageBytes = 64 << 20;
+    static constexpr qint64 kMaxTurnedPixels = 512 * 512;
     QHash<QString, CachedText> entries_;
     QString key_;
     qsizetype imageBytes_ = 0;

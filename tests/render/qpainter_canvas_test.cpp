@@ -1,9 +1,12 @@
+#include "render/font_mapping.h"
 #include "render/qpainter_canvas.h"
+#include "render/text_cache.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
@@ -105,7 +108,7 @@ namespace {
 
 // Draws "Neigung" turned by 30° at (60, 70) in colour on a fresh white image,
 // either straight into it or, as on a printer, through a recording.
-QImage TurnedText(TColor colour, bool recorded) {
+QImage DrawTurnedText(TColor colour, bool recorded) {
     QImage image(160, 120, QImage::Format_RGB32);
     image.fill(Qt::white);
     CanvasFont font;
@@ -147,9 +150,9 @@ int LargestDifference(const QImage& a, const QImage& b) {
 
 TEST(QPainterCanvas, TurnedTextOnTheBackBufferLooksAsOnAPrinter) {
     App();
-    const QImage direct = TurnedText(clBlack, false);
-    const QImage again = TurnedText(clBlack, false); // drawn from the kept rendering
-    const QImage printed = TurnedText(clBlack, true);
+    const QImage direct = DrawTurnedText(clBlack, false);
+    const QImage again = DrawTurnedText(clBlack, false); // drawn from the kept rendering
+    const QImage printed = DrawTurnedText(clBlack, true);
     EXPECT_EQ(direct, again);
     EXPECT_LE(LargestDifference(direct, printed), 8);
     int inked = 0;
@@ -163,7 +166,46 @@ TEST(QPainterCanvas, TurnedTextOnTheBackBufferLooksAsOnAPrinter) {
                         .pixel(0, 0)),
               255);
 
-    const QImage red = TurnedText(clRed, false);
-    EXPECT_LE(LargestDifference(red, TurnedText(clRed, true)), 8);
+    const QImage red = DrawTurnedText(clRed, false);
+    EXPECT_LE(LargestDifference(red, DrawTurnedText(clRed, true)), 8);
     EXPECT_GT(LargestDifference(red, direct), 100);
+}
+
+TEST(QPainterCanvas, TurnedTextAtAVeryHighZoomIsDrawnWithoutKeepingItsPicture) {
+    App();
+    CanvasFont font;
+    font.height = -3000; // a label at zoom 20000
+    font.escapement = 450;
+    const QFont qfont = ToQFont(font);
+    const QFontMetrics metrics(qfont);
+    TextCache& cache = ThreadTextCache();
+    CachedText& huge = cache.Lookup(qfont, qfont.key(), metrics, u"12.50 m");
+    EXPECT_EQ(cache.Turned(huge, qfont, metrics, u"12.50 m", 450, qRgb(0, 0, 0)), nullptr);
+    font.height = -15;
+    const QFont small = ToQFont(font);
+    const QFontMetrics smallMetrics(small);
+    CachedText& label = cache.Lookup(small, small.key(), smallMetrics, u"12.50 m");
+    EXPECT_NE(cache.Turned(label, small, smallMetrics, u"12.50 m", 450, qRgb(0, 0, 0)), nullptr);
+
+    // The huge text still reaches the back buffer, straight from its outline:
+    // three black squares turned by 45°, the middle one over the picture.
+    font.height = -3000;
+    const QFont squares = ToQFont(font);
+    const QFontMetrics squareMetrics(squares);
+    CachedText& entry = cache.Lookup(squares, squares.key(), squareMetrics, u"\u25A0\u25A0\u25A0");
+    QTransform turn;
+    turn.rotate(-45);
+    const QPointF centre =
+        turn.map(cache.Outline(entry, squares, squareMetrics, u"\u25A0\u25A0\u25A0"))
+            .boundingRect()
+            .center();
+    QImage image(200, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        QPainterCanvas canvas(painter, image.width(), image.height());
+        canvas.SetFont(font);
+        canvas.TextOut(int(100 - centre.x()), int(100 - centre.y()), u"\u25A0\u25A0\u25A0");
+    }
+    EXPECT_EQ(image.pixel(100, 100), qRgb(0, 0, 0));
 }
