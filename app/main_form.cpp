@@ -37,7 +37,8 @@
 
 #include <cstring>
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+TMainForm::TMainForm(QWidget* parent)
+    : QMainWindow(parent), commandLine(QCoreApplication::arguments()) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Orvane Tarnivo 1.0"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/tarnivo.svg")));
@@ -95,9 +96,8 @@ void TMainForm::FormShow() {
     SetCurrentLanguage(languagesetto);
     scale.einh = GetMessageText(3);
     // Only the first argument counts, and always as a picture.
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() > 1)
-        LadeBild(arguments.at(1));
+    if (commandLine.size() > 1)
+        LadeBild(commandLine.at(1));
 }
 
 void TMainForm::FormDestroy() {

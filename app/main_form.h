@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -125,6 +126,10 @@ public:
     void LoadOptions();
     // Picture size on the surface at the current zoom.
     QSize ZoomedPictureSize() const;
+
+    // The program's arguments; the first after the program name is opened as
+    // a picture at the first show.
+    QStringList commandLine;
 
     // Document and view state.
     QString progpath;

@@ -212,3 +212,27 @@ TEST_F(WindowTest, NumberFieldsClampAndUseThePointUnderAGermanLocale) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WindowTest, TheFirstProgramArgumentIsOpenedAsAPictureAtFirstShow) {
+    ASSERT_TRUE(WritePicture(TempPath("plan.png"), 400, 300));
+    ASSERT_TRUE(WritePicture(TempPath("other.png"), 800, 300));
+    Stop();
+    Start({QStringLiteral("tarnivo"), TempPath("plan.png"), TempPath("other.png")});
+    EXPECT_EQ(DibWidth(Main().di), 400);
+    EXPECT_TRUE(messages.texts.isEmpty());
+
+    // A project file is no picture: message 5, and the placeholder stays.
+    QFile project(TempPath("work.prj"));
+    ASSERT_TRUE(project.open(QIODevice::WriteOnly));
+    project.write(QByteArray(64, '\0'));
+    project.close();
+    Stop();
+    Start({QStringLiteral("tarnivo"), TempPath("work.prj"), TempPath("plan.png")});
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Konnte das Bild nicht laden.")});
+    EXPECT_EQ(DibWidth(Main().di), 320);
+    EXPECT_EQ(Main().zoomed->value(), 100);
+}
+
+} // namespace

@@ -23,9 +23,10 @@ void WindowTest::TearDown() {
     qputenv("XDG_DATA_HOME", savedDataHome);
 }
 
-void WindowTest::Start() {
+void WindowTest::Start(const QStringList& commandLine) {
     windows = std::make_unique<TarnivoWindows>();
     Main().SetWindowPrompts(&dialogs);
+    Main().commandLine = commandLine;
     Main().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Main()));
 }

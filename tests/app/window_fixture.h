@@ -50,8 +50,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Creates and shows the windows (again, after a restart).
-    void Start();
+    // Creates and shows the windows (again, after a restart), with these
+    // program arguments.
+    void Start(const QStringList& commandLine = {QStringLiteral("tarnivo")});
     void Stop();
     TMainForm& Main() { return *windows->MainForm; }
 
