@@ -34,6 +34,28 @@ void EndBar(Canvas& canvas, const ViewTransform& view, double x, double y,
                           static_cast<long double>(y) + arrow.B));
 }
 
+// One end of a path or angle: its segment is held in points 1 and 2, and a
+// total path gets the bar and the filled arrowhead at that end, pointing
+// outwards. Angles build the arrowhead vectors like paths but never show them.
+WorkingSegment DrawPathEnd(Canvas& canvas, const ViewTransform& view,
+                           const DrawingSettings& settings, Telemente& e, const TVertex& from,
+                           const TVertex& to, bool atStart) {
+    canvas.SetPenWidth(ElementPenWidth(settings, view));
+    const WorkingSegment segment = HoldSegment(e, from, to);
+    canvas.SetBrush(settings.lineColor, BrushStyle::Solid);
+    const ArrowVectors arrow =
+        ArrowheadVectors(segment.dx, segment.dy, segment.v, settings.arrowLength, view.zoom);
+    const bool arrows = e.typ == elStrecke;
+    const double tipX = atStart ? e.x1 : e.x2;
+    const double tipY = atStart ? e.y1 : e.y2;
+    if (arrows)
+        EndBar(canvas, view, tipX, tipY, arrow);
+    canvas.SetPenWidth(1);
+    if (arrows)
+        FillArrowhead(canvas, view, tipX, tipY, arrow, atStart ? +1 : -1);
+    return segment;
+}
+
 } // namespace
 
 QString PathValueText(const Telemente& e, const Scale& scale, const DrawingSettings& settings) {
@@ -57,28 +79,9 @@ void DrawPathElement(Canvas& canvas, PaintContext& ctx, std::uint32_t i) {
     if (n < 2)
         return;
 
-    // Angles build their arrowheads like paths but never show them.
-    const bool arrows = e.typ == elStrecke;
-    const double w = settings.arrowLength;
-
-    const WorkingSegment first = HoldSegment(e, VertexAt(e, 0), VertexAt(e, 1));
-    canvas.SetBrush(settings.lineColor, BrushStyle::Solid);
-    const ArrowVectors start = ArrowheadVectors(first.dx, first.dy, first.v, w, view.zoom);
-    if (arrows)
-        EndBar(canvas, view, e.x1, e.y1, start);
-    canvas.SetPenWidth(1);
-    if (arrows)
-        FillArrowhead(canvas, view, e.x1, e.y1, start, +1);
-
-    canvas.SetPenWidth(ElementPenWidth(settings, view));
-    const WorkingSegment last = HoldSegment(e, VertexAt(e, n - 2), VertexAt(e, n - 1));
-    canvas.SetBrush(settings.lineColor, BrushStyle::Solid);
-    const ArrowVectors end = ArrowheadVectors(last.dx, last.dy, last.v, w, view.zoom);
-    if (arrows)
-        EndBar(canvas, view, e.x2, e.y2, end);
-    canvas.SetPenWidth(1);
-    if (arrows)
-        FillArrowhead(canvas, view, e.x2, e.y2, end, -1);
+    DrawPathEnd(canvas, view, settings, e, VertexAt(e, 0), VertexAt(e, 1), true);
+    const WorkingSegment last =
+        DrawPathEnd(canvas, view, settings, e, VertexAt(e, n - 2), VertexAt(e, n - 1), false);
 
     // No offset: the text is centred on the midpoint of the last segment.
     const TextLine line{.midX = e.x1 + last.dx / 2,
@@ -86,7 +89,7 @@ void DrawPathElement(Canvas& canvas, PaintContext& ctx, std::uint32_t i) {
                         .dx = last.dx,
                         .dy = last.dy,
                         .v = last.v,
-                        .a = ArrowHalfWidth(w)};
+                        .a = ArrowHalfWidth(settings.arrowLength)};
     WriteAlongLine(canvas, settings, view, line, PathValueText(e, ctx.scale, settings),
                    TextView(e.name));
 }
