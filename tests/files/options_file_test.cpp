@@ -14,7 +14,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -161,6 +164,37 @@ TEST(DamagedOptions, HugeCountsReserveOnlyForTheRowsTheBytesCanHold) {
     FileBytes hugeText;
     hugeText.Int32(0).Int32(1).Int32(std::numeric_limits<std::int32_t>::max());
     EXPECT_TRUE(ReadBytes(hugeText.bytes, {0, {Plan}}).scales.empty());
+}
+
+// Thousands of damaged variants of a real file: flipped bytes, counts
+// overwritten with extreme values, cuts anywhere. Each must read without a
+// fault (the sanitizer build checks every access), and no more rows can come
+// out than the bytes could hold: a row takes at least its four counts.
+TEST(DamagedOptions, RandomDamageNeverReadsMoreRowsThanTheBytesHold) {
+    const QByteArray valid = LayoutOf(2, {Plan, Foot, Plan}).bytes;
+    std::mt19937 random(2026);
+    const std::int32_t extremes[] = {
+        -1, 0, 1, 0x7FFFFFFF, std::numeric_limits<std::int32_t>::min(), 1 << 20};
+    for (int round = 0; round < 4000; ++round) {
+        QByteArray bytes = valid;
+        switch (round % 3) {
+        case 0:
+            for (int k = 0; k < 1 + int(random() % 4); ++k)
+                bytes[qsizetype(random() % bytes.size())] = char(random());
+            break;
+        case 1: {
+            const std::int32_t value = extremes[random() % std::size(extremes)];
+            const qsizetype at = qsizetype(random() % (bytes.size() - 3));
+            std::memcpy(bytes.data() + at, &value, sizeof value);
+            break;
+        }
+        default:
+            bytes.truncate(qsizetype(random() % bytes.size()));
+        }
+        const OptionsData out = ReadBytes(bytes, {});
+        ASSERT_LE(qsizetype(out.scales.size()) * 16, std::max<qsizetype>(bytes.size() - 8, 0))
+            << "round " << round;
+    }
 }
 
 TEST_F(OptionsFileTest, ProgramDirIsBelowTheDataFolderAndCreatedOnlyOnRequest) {

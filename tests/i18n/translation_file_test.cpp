@@ -7,7 +7,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
 
 namespace {
 
@@ -223,4 +227,46 @@ TEST_F(TranslationTest, SaveThatFailsMidwayKeepsTheOldFile) {
     EXPECT_EQ(ReadFile(), before);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"translate.dat"});
     EXPECT_EQ(TranslationRowCount(), 2);
+}
+
+// Damaged variants of a real file: flipped bytes, counts overwritten with
+// extreme values, cuts anywhere. Each loads without a fault (the sanitizer
+// build checks every access), says so at most once, and yields no more rows
+// than the bytes can hold, the faulty row included.
+TEST_F(DamagedFileTest, RandomDamageNeverYieldsMoreRowsThanTheBytesHold) {
+    FileBytes valid;
+    valid.Int32(30)
+        .Int32(3)
+        .Row({"Abstand", "distance", "distanza"})
+        .Row({"Neu", "new"})
+        .Row({"Fläche"});
+    std::mt19937 random(7);
+    const std::int32_t extremes[] = {-1, 0,          1,
+                                     31, 0x7FFFFFFF, std::numeric_limits<std::int32_t>::min()};
+    for (int round = 0; round < 1500; ++round) {
+        QByteArray bytes = valid.bytes;
+        switch (round % 3) {
+        case 0:
+            for (int k = 0; k < 1 + int(random() % 4); ++k)
+                bytes[qsizetype(random() % bytes.size())] = char(random());
+            break;
+        case 1: {
+            const std::int32_t value = extremes[random() % std::size(extremes)];
+            std::memcpy(bytes.data() + qsizetype(random() % (bytes.size() - 3)), &value,
+                        sizeof value);
+            break;
+        }
+        default:
+            bytes.truncate(qsizetype(random() % bytes.size()));
+        }
+        prompts.shown.clear();
+        InitFrom(bytes);
+        ASSERT_LE(prompts.shown.size(), 1u) << "round " << round;
+        std::int32_t columns = 0;
+        if (bytes.size() >= 4)
+            std::memcpy(&columns, bytes.constData(), sizeof columns);
+        const qsizetype rowBytes = 4 * qsizetype(std::clamp(columns, 1, 1 << 20));
+        ASSERT_LE(TranslationRowCount(), std::max<qsizetype>(bytes.size() - 8, 0) / rowBytes + 1)
+            << "round " << round;
+    }
 }
