@@ -8,10 +8,10 @@
 
 TarnivoWindows::TarnivoWindows()
     : MainForm(std::make_unique<TMainForm>()), AboutBox(std::make_unique<TAboutBox>()),
-      NachkommaForm(std::make_unique<TNachkommaForm>()),
+      massstabForm(std::make_unique<TmassstabForm>()),
       BezeichnungForm(std::make_unique<TBezeichnungForm>()),
       NeigungForm(std::make_unique<TNeigungForm>()),
-      massstabForm(std::make_unique<TmassstabForm>()) {
+      NachkommaForm(std::make_unique<TNachkommaForm>()) {
     MainForm->SetAboutBox(AboutBox.get());
     MainForm->SetNachkommaForm(NachkommaForm.get());
     MainForm->SetLabelDialogs(BezeichnungForm.get(), NeigungForm.get());

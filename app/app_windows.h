@@ -17,8 +17,8 @@ struct TarnivoWindows {
 
     std::unique_ptr<TMainForm> MainForm;
     std::unique_ptr<TAboutBox> AboutBox;
-    std::unique_ptr<TNachkommaForm> NachkommaForm;
+    std::unique_ptr<TmassstabForm> massstabForm;
     std::unique_ptr<TBezeichnungForm> BezeichnungForm;
     std::unique_ptr<TNeigungForm> NeigungForm;
-    std::unique_ptr<TmassstabForm> massstabForm;
+    std::unique_ptr<TNachkommaForm> NachkommaForm;
 };

@@ -23,7 +23,7 @@ void TColorSwatch::paintEvent(QPaintEvent* event) {
 }
 
 void TColorSwatch::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && onPressed)
+    if (onPressed)
         onPressed();
     QFrame::mousePressEvent(event);
 }

@@ -45,6 +45,7 @@ TLabelFontDialog::TLabelFontDialog(const LabelFont& font, QWidget* parent)
     chooser_ = new QFontDialog(ToQFont(font), this);
     chooser_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     chooser_->setWindowFlags(Qt::Widget);
+    shownSize_ = chooser_->currentFont().pointSizeF();
 
     color_ = new TColorSwatch(this);
     color_->SetBrushColor(font.color);
@@ -70,7 +71,12 @@ TLabelFontDialog::TLabelFontDialog(const LabelFont& font, QWidget* parent)
 }
 
 LabelFont TLabelFontDialog::SelectedFont() const {
-    LabelFont font = FromQFont(chooser_->currentFont(), initial_);
+    const QFont chosen = chooser_->currentFont();
+    LabelFont font = FromQFont(chosen, initial_);
+    // The dialog shows sizes in whole points; a size left as shown keeps the
+    // pixel height it stood for, so confirming changes nothing unasked.
+    if (chosen.pixelSize() <= 0 && chosen.pointSizeF() == shownSize_)
+        font.height = initial_.height;
     font.color = color_->BrushColor();
     return font;
 }

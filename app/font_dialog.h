@@ -19,6 +19,7 @@ private:
     QFontDialog* chooser_;
     TColorSwatch* color_;
     LabelFont initial_;
+    qreal shownSize_ = 0; // the size the chooser showed for initial_
 };
 
 // Conversions between the label font and Qt's font (pixel heights at the

@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenuBar>
@@ -341,6 +342,10 @@ void TMainForm::Druckereinrichten1Click() {
     QPrintDialog dialog(printer.get(), this);
     dialog.setWindowTitle(QStringLiteral("Drucker einrichten"));
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    // This sets the printer up and prints nothing: its button says so.
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
     windowPrompts_->Run(dialog);
 }
 

@@ -72,9 +72,7 @@ void TMainForm::BuildMenus() {
     QMenu* bearbeiten = menuBar()->addMenu(QStringLiteral("Bearbeiten"));
     bearbeiten->setObjectName(QStringLiteral("Bearbeiten1"));
     Kopieren1 = Entry(bearbeiten, "Kopieren1", QStringLiteral("Kopieren"));
-    Kopieren1->setShortcut(QKeySequence::Copy);
     Einfgen1 = Entry(bearbeiten, "Einfgen1", QStringLiteral("Einfügen"));
-    Einfgen1->setShortcut(QKeySequence::Paste);
     Lschen1 = Entry(bearbeiten, "Lschen1", QStringLiteral("Löschen"));
     Lschen1->setShortcut(QKeySequence(Qt::Key_Delete));
     bearbeiten->addSeparator();

@@ -9,7 +9,6 @@ TFloatSpinEdit::TFloatSpinEdit(double minimum, double maximum, double step, int 
     setDecimals(decimals);
     setRange(minimum, maximum);
     setSingleStep(step);
-    setKeyboardTracking(false);
     setAccelerated(true);
 }
 
@@ -17,6 +16,5 @@ TIntSpinEdit::TIntSpinEdit(int minimum, int maximum, int step, QWidget* parent) 
     setLocale(QLocale::c());
     setRange(minimum, maximum);
     setSingleStep(step);
-    setKeyboardTracking(false);
     setAccelerated(true);
 }

@@ -279,8 +279,7 @@ void TEditor::PointerOption() {
 void TEditor::Bezeichnungeingeben() {
     if (!host_.AskForLabels() || !HasLastElement())
         return;
-    if (const auto text = prompts_.AskLabel(QString())) {
+    if (const auto text = prompts_.AskLabel(QString()))
         document_.SetLabel(LastIndex(), *text);
-        host_.Repaint();
-    }
+    host_.Repaint();
 }

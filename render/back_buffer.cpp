@@ -16,6 +16,11 @@ void RenderBackBuffer(QImage& bit, QSize size, PaintContext& ctx, const dib& pic
     QPainter painter(&bit);
     DibDevice device(bit, &painter);
     QPainterCanvas canvas(painter, bit.width(), bit.height(), &device);
+    // The pass starts from the white of the cleared buffer; the first element
+    // takes over that pen and brush like every later one takes its
+    // predecessor's.
+    canvas.SetPen(clWhite, 1);
+    canvas.SetBrush(clWhite, BrushStyle::Solid);
     if (ctx.settings.showPicture && picture.poi) {
         const ViewTransform& v = ctx.view;
         DrawDib(device, v.offx, v.offy, v.Scaled(DibWidth(picture)), v.Scaled(DibHeight(picture)),

@@ -1,6 +1,7 @@
 #include "window_fixture.h"
 
 #include "app/about_box.h"
+#include "app/font_dialog.h"
 #include "app/nachkomma_form.h"
 #include "app/number_spin.h"
 #include "app/paint_box.h"
@@ -10,9 +11,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDate>
+#include <QDialogButtonBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -233,6 +236,31 @@ TEST_F(WindowTest, TheFirstProgramArgumentIsOpenedAsAPictureAtFirstShow) {
     EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Konnte das Bild nicht laden.")});
     EXPECT_EQ(DibWidth(Main().di), 320);
     EXPECT_EQ(Main().zoomed->value(), 100);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WindowTest, FontDialogConfirmedUnchangedKeepsThePixelHeight) {
+    for (const std::int32_t height : {-54, -18, -15, -7}) {
+        LabelFont font;
+        font.height = height;
+        TLabelFontDialog dialog(font);
+        EXPECT_EQ(dialog.SelectedFont().height, height);
+    }
+}
+
+TEST_F(WindowTest, PrinterSetUpConfirmsWithOkAndPrintsNothing) {
+    QString confirm;
+    dialogs.onRun = [&](QDialog& dialog) {
+        if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+            confirm = buttons->button(QDialogButtonBox::Ok)->text();
+        return false;
+    };
+    Main().Druckereinrichten1->trigger();
+    EXPECT_EQ(dialogs.runs, 1);
+    EXPECT_EQ(confirm, QStringLiteral("OK"));
 }
 
 } // namespace

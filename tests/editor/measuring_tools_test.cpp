@@ -188,8 +188,11 @@ TEST_F(EditorTest, LabelDialogCancelledKeepsNoLabelConfirmedEmptyKeepsAnEmptyOne
     host.tool = Tool::Rect;
     host.labelAnswers = {std::nullopt, QString()};
     Press(0, 0);
+    const int before = host.repaints;
     Press(10, 10);
     EXPECT_EQ(Last().name, nullptr);
+    // Finishing repaints, and the label prompt repaints whatever the answer.
+    EXPECT_EQ(host.repaints - before, 2);
     Press(20, 20);
     Press(30, 30);
     ASSERT_NE(Last().name, nullptr);
