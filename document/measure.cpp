@@ -93,7 +93,9 @@ void ComputeAngle(Telemente& e) {
         cosine = 1;
     if (cosine < -1)
         cosine = -1;
-    e.winkel = Finite(static_cast<double>(std::acos(cosine) * 57.29577951308232L));
+    // 180 ÷ π in extended precision, as the degrees have always been computed.
+    constexpr long double kDegreesPerRadian = 180.0L / std::numbers::pi_v<long double>;
+    e.winkel = Finite(static_cast<double>(std::acos(cosine) * kDegreesPerRadian));
 }
 
 void ComputeElementValues(TDocument& document, std::uint32_t i, const Scale& scale,

@@ -2,7 +2,9 @@
 
 #include "core/rounding.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 // The view: zoom percentage and the surface position of the picture origin
 // (offx, offy are the negated scroll positions). Both conversions are formed in
@@ -14,16 +16,24 @@ struct ViewTransform {
     std::int32_t offy = 0;
 
     std::int32_t ToSurfaceX(long double x) const {
-        return RoundHalfEven(static_cast<long double>(zoom) * x / 100) + offx;
+        return Shifted(RoundHalfEven(static_cast<long double>(zoom) * x / 100), offx);
     }
     std::int32_t ToSurfaceY(long double y) const {
-        return RoundHalfEven(static_cast<long double>(zoom) * y / 100) + offy;
+        return Shifted(RoundHalfEven(static_cast<long double>(zoom) * y / 100), offy);
     }
     double ToPictureX(std::int32_t X) const {
         return static_cast<double>(static_cast<long double>(X - offx) / zoom * 100);
     }
     double ToPictureY(std::int32_t Y) const {
         return static_cast<double>(static_cast<long double>(Y - offy) / zoom * 100);
+    }
+    // A rounded position plus an offset, saturating like the rounding does, so
+    // a coordinate from a damaged file cannot overflow.
+    static std::int32_t Shifted(std::int32_t position, std::int32_t offset) {
+        const std::int64_t sum = static_cast<std::int64_t>(position) + offset;
+        return static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                     std::numeric_limits<std::int32_t>::max()));
     }
     // A length scaled by zoom ÷ 100 and rounded (pen widths, font heights).
     std::int32_t Scaled(long double value) const {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 struct Pass {
@@ -195,4 +197,12 @@ TEST(ViewTransform, ConversionsBothWays) {
     EXPECT_EQ(plain.ToSurfaceY(-0.5), 0);
     EXPECT_EQ(plain.ToSurfaceY(1e300), std::numeric_limits<std::int32_t>::max())
         << "absurd coordinates saturate";
+}
+
+TEST(ViewTransform, DamagedCoordinatesSaturateInsteadOfOverflowing) {
+    const ViewTransform scrolled{100, -40, 30};
+    EXPECT_EQ(scrolled.ToSurfaceX(-1e30L), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(scrolled.ToSurfaceY(1e30L), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(scrolled.ToSurfaceX(std::numeric_limits<long double>::quiet_NaN()), -40);
+    EXPECT_EQ(scrolled.ToSurfaceX(10.5), -30);
 }
