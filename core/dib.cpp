@@ -84,17 +84,18 @@ std::int32_t DibBitCount(const dib& picture) {
 }
 
 std::int32_t DibColorCount(const dib& picture) {
-    // Doubling in unsigned 32 bits reproduces the overflow to 0 at 32 bits
-    // without undefined behaviour.
-    std::uint32_t count = 1;
-    for (std::int32_t i = 0; i < DibBitCount(picture); ++i)
-        count *= 2;
-    return static_cast<std::int32_t>(count);
+    // 2 to the bit count in unsigned 32 bits: 0 from 32 bits up, as doubling
+    // overflows there.
+    const std::int32_t bits = DibBitCount(picture);
+    return bits < 32 ? static_cast<std::int32_t>(1u << bits) : 0;
+}
+
+std::int32_t DibTableEntriesFor(std::int32_t bitsPerPixel) {
+    return bitsPerPixel >= 0 && bitsPerPixel <= 8 ? 1 << bitsPerPixel : 0;
 }
 
 std::int32_t DibTableEntries(const dib& picture) {
-    const std::int32_t count = DibColorCount(picture);
-    return count > 0 && count <= 256 ? count : 0;
+    return DibTableEntriesFor(DibBitCount(picture));
 }
 
 std::span<const std::uint8_t> DibInfoBytes(const dib& picture) {

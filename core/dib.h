@@ -53,6 +53,8 @@ std::int32_t DibBitCount(const dib& picture);
 std::int32_t DibColorCount(const dib& picture);
 
 // Colour-table entries the record holds: DibColorCount when at most 256, else 0.
+// Colour-table entries of a picture of that depth: 2, 16 or 256 up to 8 bits.
+std::int32_t DibTableEntriesFor(std::int32_t bitsPerPixel);
 std::int32_t DibTableEntries(const dib& picture);
 
 // Header and colour table as one block of bytes (a BITMAPINFO), empty for an

@@ -48,8 +48,6 @@ struct DecodePlan {
     QSize size;
     QImage::Format format = QImage::Format_Invalid; // Invalid: not known before reading
     std::int64_t decodedRowBytes = 0;
-    std::int32_t depth = 24;
-    std::int64_t bytew = 0;
     bool inPlace = false; // picture rows can be made inside the decoded block
 };
 
@@ -71,14 +69,13 @@ std::optional<DecodePlan> PlanDecode(QImageReader& reader, std::int64_t fileByte
             ? 64
             : std::max<std::int32_t>(QImage::toPixelFormat(plan.format).bitsPerPixel(), 1);
     plan.decodedRowBytes = DibRowBytes(width, decodedBits);
-    plan.depth = DibDepthFor(plan.format);
-    plan.bytew = DibRowBytes(width, plan.depth);
-    if (plan.bytew > std::numeric_limits<std::int32_t>::max() ||
+    const std::int64_t bytew = DibRowBytes(width, DibDepthFor(plan.format));
+    if (bytew > std::numeric_limits<std::int32_t>::max() ||
         plan.decodedRowBytes > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
-    plan.inPlace = plan.format != QImage::Format_Invalid && plan.bytew <= plan.decodedRowBytes;
+    plan.inPlace = plan.format != QImage::Format_Invalid && bytew <= plan.decodedRowBytes;
     const std::int64_t decoded = plan.decodedRowBytes * height;
-    const std::int64_t rows = plan.inPlace ? 0 : plan.bytew * height;
+    const std::int64_t rows = plan.inPlace ? 0 : bytew * height;
     if (!FileCanHoldPicture(decoded, fileBytes) || !FitsAvailableMemory(decoded + rows))
         return std::nullopt;
     return plan;
@@ -86,7 +83,7 @@ std::optional<DecodePlan> PlanDecode(QImageReader& reader, std::int64_t fileByte
 
 // Header and colour table in a block of their own.
 bool AttachHeader(dib& picture, const QImage& image, std::int32_t depth) {
-    const std::int32_t entries = depth <= 8 ? 1 << depth : 0;
+    const std::int32_t entries = DibTableEntriesFor(depth);
     picture.pmih = AllocateDibBlock(kDibHeaderSize + 4 * entries);
     if (!picture.pmih)
         return false;

@@ -65,7 +65,7 @@ dib newdib(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel,
     const std::int64_t rowBytes = DibRowBytes(width, bitsPerPixel);
     if (rowBytes > std::numeric_limits<std::int32_t>::max())
         return picture;
-    const std::int32_t entries = bitsPerPixel <= 8 ? 1 << bitsPerPixel : 0;
+    const std::int32_t entries = DibTableEntriesFor(bitsPerPixel);
     const std::int64_t infoBytes = kDibHeaderSize + 4 * entries;
     const std::int64_t imageBytes = rowBytes * height;
     if (!FitsAvailableMemory(infoBytes + imageBytes))

@@ -1,6 +1,7 @@
 #include "hit_testing.h"
 
 #include "core/owned_text.h"
+#include "measure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -224,9 +225,7 @@ std::optional<TVertex> fangpunkt(const TDocument& document, const ViewTransform&
 }
 
 TVertex DimensionOffset(const Telemente& e) {
-    double length = std::sqrt((e.x2 - e.x1) * (e.x2 - e.x1) + (e.y2 - e.y1) * (e.y2 - e.y1));
-    if (length == 0)
-        length = 1;
+    const double length = DimensionLength(e);
     const double nx = (e.y1 - e.y2) / length;
     const double ny = (e.x2 - e.x1) / length;
     const double r =
@@ -260,10 +259,6 @@ bool OutlineHit(TDocument& document, std::uint32_t index, const ViewTransform& v
 bool PickAtPress(TDocument& document, const ViewTransform& view, std::int32_t X, std::int32_t Y,
                  const LabelMeasure& measure, PointerPick& pick) {
     pick.dragpoint = false;
-    for (std::uint32_t i = 0; i < document.count(); ++i) {
-        Telemente& e = document[i];
-        e.dragvert = e.dragit1 = e.dragit2 = e.dragit3 = e.dragit4 = false;
-    }
     pick.dragx = view.ToPictureX(X);
     pick.dragy = view.ToPictureY(Y);
 
@@ -271,6 +266,7 @@ bool PickAtPress(TDocument& document, const ViewTransform& view, std::int32_t X,
     // coinciding handles move together.
     for (std::uint32_t i = 0; i < document.count(); ++i) {
         Telemente& e = document[i];
+        e.dragvert = e.dragit1 = e.dragit2 = e.dragit3 = e.dragit4 = false;
         if (e.selected && CatchHandles(e, view, X, Y))
             pick.dragpoint = true;
     }

@@ -70,6 +70,11 @@ double ellipseumfang(double a, double b) {
     return (t / (std::sqrt(4.0 - t) + 10.0) + 1) * ((a + b) * std::numbers::pi);
 }
 
+double DimensionLength(const Telemente& e) {
+    const double length = std::sqrt((e.x2 - e.x1) * (e.x2 - e.x1) + (e.y2 - e.y1) * (e.y2 - e.y1));
+    return length == 0 ? 1 : length;
+}
+
 void ComputeAngle(Telemente& e) {
     if (!e.vert || e.vert->count() < 3)
         return;
@@ -120,11 +125,8 @@ void ComputeElementValues(TDocument& document, std::uint32_t i, const Scale& sca
     }
     case elDimension:
     case elMassstab: {
-        double length = std::sqrt((e.x2 - e.x1) * (e.x2 - e.x1) + (e.y2 - e.y1) * (e.y2 - e.y1));
-        if (length == 0)
-            length = 1; // the drawing divides by it
         e.flaeche = 0;
-        double lang = scale.Length(length);
+        double lang = scale.Length(DimensionLength(e));
         const double inclination = std::cos(e.x4 * std::numbers::pi / 180);
         if (inclination != 0)
             lang = lang / inclination;

@@ -31,6 +31,10 @@ VertexTotals CalcMeasure(TDocument& document, std::uint32_t nr);
 // approximation); exactly 2πr for a circle, 0 when both axes are 0.
 double ellipseumfang(double a, double b);
 
+// Pixel length of a distance or scale line from point 1 to point 2; 1 when
+// they coincide, since the value and the drawing divide by it.
+double DimensionLength(const Telemente& e);
+
 // Angle at the apex of an angle element's three vertices: writes the two leg
 // vectors into points 1 and 2 and the opening in degrees (0 … 180) into
 // winkel. A leg of zero length gives 0.

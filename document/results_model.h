@@ -11,7 +11,6 @@ public:
     explicit ResultsModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
 
     void SetRows(std::vector<ResultRow> rows, ResultTypeNames names, int decimals);
-    const std::vector<ResultRow>& Rows() const { return rows_; }
     QString CellText(int row, int column) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -15,12 +15,8 @@ struct ViewTransform {
     std::int32_t offx = 0;
     std::int32_t offy = 0;
 
-    std::int32_t ToSurfaceX(long double x) const {
-        return Shifted(RoundHalfEven(static_cast<long double>(zoom) * x / 100), offx);
-    }
-    std::int32_t ToSurfaceY(long double y) const {
-        return Shifted(RoundHalfEven(static_cast<long double>(zoom) * y / 100), offy);
-    }
+    std::int32_t ToSurfaceX(long double x) const { return Shifted(Scaled(x), offx); }
+    std::int32_t ToSurfaceY(long double y) const { return Shifted(Scaled(y), offy); }
     double ToPictureX(std::int32_t X) const {
         return static_cast<double>(static_cast<long double>(X - offx) / zoom * 100);
     }

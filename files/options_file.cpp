@@ -28,17 +28,15 @@ bool ReadRow(ByteSource& file, NamedScale& row) {
 } // namespace
 
 QString GetProgramDir(bool create) {
-    QString folder = chosenDataFolder
-                         ? *chosenDataFolder
+    const QString folder =
+        chosenDataFolder ? *chosenDataFolder
                          : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (folder.isEmpty())
         return progpath();
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    folder += QStringLiteral("Orvane/Tarnivo/");
+    const QString programDir = WithFinalSlash(folder) + QStringLiteral("Orvane/Tarnivo/");
     if (create)
-        QDir().mkpath(folder);
-    return folder;
+        QDir().mkpath(programDir);
+    return programDir;
 }
 
 void SetUserDataFolder(std::optional<QString> folder) {

@@ -6,13 +6,13 @@ namespace {
 
 QString chosenFolder;
 
+} // namespace
+
 QString WithFinalSlash(QString folder) {
     if (!folder.endsWith(u'/'))
         folder += u'/';
     return folder;
 }
-
-} // namespace
 
 QString progpath() {
     if (!chosenFolder.isEmpty())

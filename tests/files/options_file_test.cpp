@@ -2,6 +2,7 @@
 
 #include "core/byte_stream.h"
 #include "i18n/program_folder.h"
+#include "tests/support/damaged_bytes.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/file_conditions.h"
 #include "tests/support/recording_prompts.h"
@@ -173,24 +174,8 @@ TEST(DamagedOptions, HugeCountsReserveOnlyForTheRowsTheBytesCanHold) {
 TEST(DamagedOptions, RandomDamageNeverReadsMoreRowsThanTheBytesHold) {
     const QByteArray valid = LayoutOf(2, {Plan, Foot, Plan}).bytes;
     std::mt19937 random(2026);
-    const std::int32_t extremes[] = {
-        -1, 0, 1, 0x7FFFFFFF, std::numeric_limits<std::int32_t>::min(), 1 << 20};
     for (int round = 0; round < 4000; ++round) {
-        QByteArray bytes = valid;
-        switch (round % 3) {
-        case 0:
-            for (int k = 0; k < 1 + int(random() % 4); ++k)
-                bytes[qsizetype(random() % bytes.size())] = char(random());
-            break;
-        case 1: {
-            const std::int32_t value = extremes[random() % std::size(extremes)];
-            const qsizetype at = qsizetype(random() % (bytes.size() - 3));
-            std::memcpy(bytes.data() + at, &value, sizeof value);
-            break;
-        }
-        default:
-            bytes.truncate(qsizetype(random() % bytes.size()));
-        }
+        const QByteArray bytes = DamagedVariant(valid, round, random);
         const OptionsData out = ReadBytes(bytes, {});
         ASSERT_LE(qsizetype(out.scales.size()) * 16, std::max<qsizetype>(bytes.size() - 8, 0))
             << "round " << round;

@@ -1,6 +1,7 @@
 #include "translation_fixture.h"
 
 #include "core/dyna_memory.h"
+#include "tests/support/damaged_bytes.h"
 #include "tests/support/file_conditions.h"
 
 #include <QDir>
@@ -241,24 +242,8 @@ TEST_F(DamagedFileTest, RandomDamageNeverYieldsMoreRowsThanTheBytesHold) {
         .Row({"Neu", "new"})
         .Row({"Fläche"});
     std::mt19937 random(7);
-    const std::int32_t extremes[] = {-1, 0,          1,
-                                     31, 0x7FFFFFFF, std::numeric_limits<std::int32_t>::min()};
     for (int round = 0; round < 1500; ++round) {
-        QByteArray bytes = valid.bytes;
-        switch (round % 3) {
-        case 0:
-            for (int k = 0; k < 1 + int(random() % 4); ++k)
-                bytes[qsizetype(random() % bytes.size())] = char(random());
-            break;
-        case 1: {
-            const std::int32_t value = extremes[random() % std::size(extremes)];
-            std::memcpy(bytes.data() + qsizetype(random() % (bytes.size() - 3)), &value,
-                        sizeof value);
-            break;
-        }
-        default:
-            bytes.truncate(qsizetype(random() % bytes.size()));
-        }
+        const QByteArray bytes = DamagedVariant(valid.bytes, round, random);
         prompts.shown.clear();
         InitFrom(bytes);
         ASSERT_LE(prompts.shown.size(), 1u) << "round " << round;
