@@ -15,7 +15,7 @@ void RenderBackBuffer(QImage& bit, QSize size, PaintContext& ctx, const dib& pic
 
     QPainter painter(&bit);
     DibDevice device(bit, &painter);
-    QPainterCanvas canvas(painter, bit.width(), bit.height(), &device);
+    QPainterCanvas canvas(painter, bit.width(), bit.height());
     // The pass starts from the white of the cleared buffer; the first element
     // takes over that pen and brush like every later one takes its
     // predecessor's.

@@ -31,8 +31,6 @@ struct CanvasFont {
     friend bool operator==(const CanvasFont&, const CanvasFont&) = default;
 };
 
-class DibDevice;
-
 // Every drawing of the program goes through this small GDI-like interface: the
 // screen back buffer, printers, SVG and picture export draw through a QPainter
 // implementation, tests through a recording one that logs each call with its
@@ -87,10 +85,6 @@ public:
     virtual void TextOut(std::int32_t x, std::int32_t y, QStringView text) = 0;
     // Width and height of text in the current font (unrotated).
     virtual QSize TextExtent(QStringView text) = 0;
-
-    // The device the picture is drawn onto, or null when this canvas takes no
-    // pictures.
-    virtual DibDevice* Device() { return nullptr; }
 
 protected:
     CanvasPoint position_{0, 0};

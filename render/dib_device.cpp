@@ -22,14 +22,12 @@ bool WritableRaster(const QImage& image) {
 } // namespace
 
 DibDevice::DibDevice(QImage& backBuffer, QPainter* painter)
-    : raster_(WritableRaster(backBuffer) ? &backBuffer : nullptr), painter_(painter),
-      screenBits_(ScreenBitsPerPixel()) {}
+    : raster_(WritableRaster(backBuffer) ? &backBuffer : nullptr), painter_(painter) {}
 
-DibDevice::DibDevice(QPainter& painter) : painter_(&painter), screenBits_(ScreenBitsPerPixel()) {}
+DibDevice::DibDevice(QPainter& painter) : painter_(&painter) {}
 
-bool DibDevice::IsRasterPrinter() const {
-    return !raster_ && painter_ && painter_->device() &&
-           painter_->device()->devType() == QInternal::Printer;
+std::int32_t DibDevice::ScreenBits() const {
+    return screenBits_ > 0 ? screenBits_ : ScreenBitsPerPixel();
 }
 
 QRect DibDevice::DrawingArea() const {

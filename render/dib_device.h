@@ -13,8 +13,8 @@ class QPainter;
 //   right while a raster QPainter is active on it, since that paints at once;
 // - a painted device (printer, preview widget, SVG generator): the picture goes
 //   through QPainter::drawImage.
-// The device also carries the facts the drawing decides on: whether it is a
-// raster printer and the colour depth of the screen (halftoning).
+// The device also carries the colour depth of the screen, which decides on
+// halftoning.
 class DibDevice {
 public:
     // backBuffer must be Format_RGB32, ARGB32 or ARGB32_Premultiplied. painter,
@@ -28,11 +28,9 @@ public:
     QImage* RasterBuffer() const { return raster_; }
     QPainter* Painter() const { return painter_; }
 
-    // True when the device is a printer (QPrinter, whatever its output).
-    bool IsRasterPrinter() const;
-
-    // Colour depth of the screen; ScreenBitsPerPixel() unless set.
-    std::int32_t ScreenBits() const { return screenBits_; }
+    // Colour depth of the screen; ScreenBitsPerPixel() unless set. Asked only
+    // when a picture could be halftoned, not on every paint pass.
+    std::int32_t ScreenBits() const;
     void SetScreenBits(std::int32_t bits) { screenBits_ = bits; }
 
     // The part of the device that can show anything, in the coordinates
@@ -43,5 +41,5 @@ public:
 private:
     QImage* raster_ = nullptr;
     QPainter* painter_ = nullptr;
-    std::int32_t screenBits_;
+    std::int32_t screenBits_ = 0; // 0: not asked yet
 };

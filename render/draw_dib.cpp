@@ -148,30 +148,6 @@ bool SetDibBitsToDevice(DibDevice& device, std::int32_t x, std::int32_t y, const
     return true;
 }
 
-// Copies source pixel (sx, sy) of the picture to (x, y) of copy, both memory
-// rows from the bottom, by depth.
-void CopyPixel(const dib& picture, std::int32_t sx, std::int64_t sy, const dib& copy,
-               std::int32_t x, std::int64_t y) {
-    const std::int32_t bpp = DibBitCount(picture);
-    const std::uint8_t* srcRow = picture.poi + sy * picture.bytew;
-    std::uint8_t* dstRow = copy.poi + y * copy.bytew;
-    switch (bpp) {
-    case 1:
-        setpixel(copy, x, std::int32_t(y), getpixel(picture, sx, std::int32_t(sy)));
-        break;
-    case 4: {
-        const std::uint8_t nibble = sx % 2 == 0 ? srcRow[sx / 2] >> 4 : srcRow[sx / 2] & 0x0F;
-        dstRow[x / 2] |= x % 2 == 0 ? std::uint8_t(nibble << 4) : nibble;
-        break;
-    }
-    default: {
-        const std::int32_t bytes = bpp / 8;
-        std::copy_n(srcRow + std::int64_t(sx) * bytes, bytes, dstRow + std::int64_t(x) * bytes);
-        break;
-    }
-    }
-}
-
 // Scales the picture region into a new picture of the destination size and
 // sets that one to one. Only the part of the destination inside the drawing
 // area is made.
@@ -188,9 +164,8 @@ bool SetScaledCopy(DibDevice& device, const dib& picture, const DibBlit& b) {
     if (x0 >= x1 || y0 >= y1)
         return true;
 
-    const std::int32_t colours = DibColorCount(picture);
     dib copy = newdib(std::int32_t(x1 - x0), std::int32_t(y1 - y0), DibBitCount(picture),
-                      DibInfoBytes(picture), colours <= 256 ? colours : 0);
+                      DibInfoBytes(picture), DibTableEntries(picture));
     if (!copy.poi)
         return false;
     // A destination one pixel wide or high shows the first source column or
@@ -201,8 +176,10 @@ bool SetScaledCopy(DibDevice& device, const dib& picture, const DibBlit& b) {
     for (std::int64_t y = y0; y < y1; ++y) {
         const std::int64_t sy = b.ysrc + sourceIndex(y, b.srcheight, b.destheight);
         for (std::int64_t x = x0; x < x1; ++x)
-            CopyPixel(picture, std::int32_t(b.xsrc + sourceIndex(x, b.srcwidth, b.destwidth)), sy,
-                      copy, std::int32_t(x - x0), y - y0);
+            setpixel(copy, std::int32_t(x - x0), std::int32_t(y - y0),
+                     getpixel(picture,
+                              std::int32_t(b.xsrc + sourceIndex(x, b.srcwidth, b.destwidth)),
+                              std::int32_t(sy)));
     }
     const bool set = SetDibBitsToDevice(device, std::int32_t(b.xdest + x0),
                                         std::int32_t(bottom - (y1 - 1)), copy);
@@ -294,7 +271,7 @@ bool DrawHalftoned(DibDevice& device, const dib& picture, const DibBlit& b) {
 
 void DrawDib(DibDevice& device, std::int32_t xdest, std::int32_t ydest, std::int32_t destwidth,
              std::int32_t destheight, const dib& picture, std::int32_t xsrc, std::int32_t ysrc,
-             std::int32_t srcwidth, std::int32_t srcheight, bool halftone, RasterOp) {
+             std::int32_t srcwidth, std::int32_t srcheight, bool halftone) {
     if (!picture.pmi || !picture.poi)
         return;
     DibBlit b{xdest, ydest, destwidth, destheight, xsrc, ysrc, srcwidth, srcheight};
@@ -304,10 +281,6 @@ void DrawDib(DibDevice& device, std::int32_t xdest, std::int32_t ydest, std::int
     const std::int32_t bpp = DibBitCount(picture);
     if (bpp == 24 && device.ScreenBits() <= 8 && halftone && DrawHalftoned(device, picture, b))
         return;
-    const bool rowPath = device.RasterBuffer() && !device.IsRasterPrinter();
-    if (rowPath && (bpp == 24 || bpp == 8)) {
-        RowBlit(*device.RasterBuffer(), picture, b);
-        return;
-    }
+    // A raster buffer takes the row blit for every depth inside the stretch.
     DrawDirect(device, picture, b);
 }

@@ -6,10 +6,6 @@
 
 #include <cstdint>
 
-// Raster operation of the picture blits. Pictures are opaque, so copying the
-// source is the only operation the program draws them with.
-enum class RasterOp { SourceCopy };
-
 // Draws the source rectangle of the picture into the destination rectangle of
 // the device, stretching as needed (nearest pixel). xsrc counts from the left
 // edge, ysrc from the bottom row of the picture. The source is clipped to the
@@ -17,8 +13,7 @@ enum class RasterOp { SourceCopy };
 // ordered-dither copy on screens of at most 8 bits per pixel. Raster back
 // buffers get the picture rows written straight in; printers and other painted
 // devices get it through QPainter, with fallbacks whose failures are shown in
-// a message box.
+// a message box. Pictures are opaque: the source is always copied.
 void DrawDib(DibDevice& device, std::int32_t xdest, std::int32_t ydest, std::int32_t destwidth,
              std::int32_t destheight, const dib& picture, std::int32_t xsrc, std::int32_t ysrc,
-             std::int32_t srcwidth, std::int32_t srcheight, bool halftone,
-             RasterOp rop = RasterOp::SourceCopy);
+             std::int32_t srcwidth, std::int32_t srcheight, bool halftone);

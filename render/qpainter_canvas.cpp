@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 #include <QPolygon>
 
 #include <algorithm>
@@ -37,9 +38,8 @@ Bounds BoundsOf(std::span<const CanvasPoint> points) {
 
 } // namespace
 
-QPainterCanvas::QPainterCanvas(QPainter& painter, std::int32_t width, std::int32_t height,
-                               DibDevice* device)
-    : painter_(painter), width_(width), height_(height), device_(device) {
+QPainterCanvas::QPainterCanvas(QPainter& painter, std::int32_t width, std::int32_t height)
+    : painter_(painter), width_(width), height_(height) {
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
     painter_.setBackgroundMode(Qt::TransparentMode);
@@ -82,15 +82,20 @@ bool QPainterCanvas::MayShow(std::int64_t left, std::int64_t top, std::int64_t r
 }
 
 void QPainterCanvas::ApplyPen() {
-    const AppliedPen wanted{PenColor(), std::max(PenWidth(), 1)};
-    if (appliedPen_ == wanted)
+    const LinePen wanted{PenColor(), std::max(PenWidth(), 1)};
+    if (linePen_ == wanted)
         return;
     QPen pen(ToQColor(wanted.color));
     pen.setWidth(wanted.width);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     painter_.setPen(pen);
-    appliedPen_ = wanted;
+    linePen_ = wanted;
+}
+
+void QPainterCanvas::SetPainterPen(const QPen& pen) {
+    painter_.setPen(pen);
+    linePen_.reset();
 }
 
 void QPainterCanvas::ApplyBrush() {
@@ -160,8 +165,7 @@ void QPainterCanvas::FillPath(std::span<const CanvasPoint> points) {
     polygon.reserve(static_cast<int>(points.size()));
     for (const CanvasPoint& p : points)
         polygon << QPoint(p.x, p.y);
-    painter_.setPen(Qt::NoPen);
-    appliedPen_.reset();
+    SetPainterPen(Qt::NoPen);
     painter_.setBrush(ToQColor(BrushColor()));
     painter_.drawPolygon(polygon);
 }
@@ -178,8 +182,7 @@ void QPainterCanvas::TextOut(std::int32_t x, std::int32_t y, QStringView text) {
     if (!MayShow(x, y, x, y, reach))
         return;
     painter_.setFont(qfont_);
-    painter_.setPen(ToQColor(TextColor()));
-    appliedPen_.reset();
+    SetPainterPen(ToQColor(TextColor()));
     TextCache& cache = ThreadTextCache();
     CachedText& entry = cache.Lookup(qfont_, fontKey_, *metrics_, text);
     if (Font().escapement == 0) {

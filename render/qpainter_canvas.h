@@ -9,16 +9,15 @@
 #include <optional>
 
 class QPainter;
+class QPen;
 
 // Canvas over a QPainter: the screen back buffer, printers, SVG and picture
 // export. Lines and fills are drawn without antialiasing, as pixel-exact as the
 // coordinates they are given; text is antialiased.
 class QPainterCanvas final : public Canvas {
 public:
-    // painter must stay active while the canvas is used; device may be null
-    // when the target takes no pictures.
-    QPainterCanvas(QPainter& painter, std::int32_t width, std::int32_t height,
-                   DibDevice* device = nullptr);
+    // painter must stay active while the canvas is used.
+    QPainterCanvas(QPainter& painter, std::int32_t width, std::int32_t height);
     ~QPainterCanvas() override;
 
     std::int32_t Width() const override { return width_; }
@@ -33,11 +32,6 @@ public:
     void FillPath(std::span<const CanvasPoint> points) override;
     void TextOut(std::int32_t x, std::int32_t y, QStringView text) override;
     QSize TextExtent(QStringView text) override;
-    // Whoever draws on the device may change the painter's pen.
-    DibDevice* Device() override {
-        appliedPen_.reset();
-        return device_;
-    }
 
 private:
     // Whether drawing inside the box, grown by margin on every side, can show
@@ -49,24 +43,25 @@ private:
     // transform, where pixels can be skipped or reused.
     bool IsUnturnedRaster() const;
     void ApplyPen();
+    // Every pen but the line pen goes to the painter through here.
+    void SetPainterPen(const QPen& pen);
     void ApplyBrush();
     void ApplyFont();
 
     QPainter& painter_;
     std::int32_t width_;
     std::int32_t height_;
-    DibDevice* device_;
     QFont qfont_;
     QString fontKey_;
     std::optional<QFontMetrics> metrics_;
     bool fontDirty_ = true;
-    // Colour and width of the pen the painter holds, when it holds this
-    // canvas's line pen: markers and dimensions draw many short lines in one
-    // pen, and building a QPen for each costs more than the line.
-    struct AppliedPen {
+    // The line pen the painter holds, if it holds one: markers and dimensions
+    // draw many short lines in one pen, and building a QPen for each costs
+    // more than the line.
+    struct LinePen {
         TColor color;
         std::int32_t width;
-        bool operator==(const AppliedPen&) const = default;
+        bool operator==(const LinePen&) const = default;
     };
-    std::optional<AppliedPen> appliedPen_;
+    std::optional<LinePen> linePen_;
 };
