@@ -4,6 +4,7 @@
 
 #include "core/rounding.h"
 #include "render/font_mapping.h"
+#include "render/primitives.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -13,14 +14,7 @@
 #include <QVBoxLayout>
 
 QFont ToQFont(const LabelFont& font) {
-    CanvasFont canvasFont;
-    canvasFont.face = font.face;
-    canvasFont.height = font.height;
-    canvasFont.bold = font.bold;
-    canvasFont.italic = font.italic;
-    canvasFont.underline = font.underline;
-    canvasFont.strikeout = font.strikeout;
-    return ToQFont(canvasFont);
+    return ToQFont(LabelCanvasFont(font, font.height));
 }
 
 LabelFont FromQFont(const QFont& q, const LabelFont& base) {

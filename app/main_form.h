@@ -144,7 +144,6 @@ public:
     bool donotreallypaint = false;
     bool paintforexport = false;
     std::int32_t languagesetto = 0;
-    bool dontchlang = false;
     QString OpenDialog1Filter;
     std::int32_t DecimalsLength = 2;
     std::int32_t DecimalsOther = 4;

@@ -9,13 +9,11 @@
 #include "editor/massstab_form.h"
 #include "editor/scale_command.h"
 #include "i18n/translateunit.h"
-#include "render/font_mapping.h"
 #include "render/primitives.h"
 #include "render/qpainter_canvas.h"
 
 #include <QAction>
 #include <QDoubleSpinBox>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -69,6 +67,13 @@ void TMainForm::WireEditor() {
     connect(Numerisch1, &QAction::triggered, this, [this] { Numerisch1Click(); });
 }
 
+std::vector<QToolButton*> TMainForm::ToolButtons() const {
+    std::vector<QToolButton*> buttons;
+    for (const auto& entry : kToolButtons)
+        buttons.push_back(this->*entry.second);
+    return buttons;
+}
+
 QToolButton* TMainForm::ButtonOf(Tool tool) const {
     for (const auto& [t, member] : kToolButtons)
         if (t == tool)
@@ -97,8 +102,7 @@ bool TMainForm::BackToPointer() const {
 }
 
 void TMainForm::massstabBtnClick() {
-    massstabBtn->setChecked(true);
-    PaintBox1Paint();
+    ToolButtonClick(massstabBtn);
 }
 
 void TMainForm::Grafisch1Click() {
@@ -135,10 +139,7 @@ void TMainForm::DrawFeedback(const std::function<void(Canvas&)>& draw) {
 }
 
 LabelMeasure TMainForm::MeasureLabel() {
-    const QFontMetrics metrics(ToQFont(ScaledLabelFont(Settings(), View())));
-    return [metrics](QStringView text) {
-        return QSize(metrics.horizontalAdvance(text.toString()), metrics.height());
-    };
+    return CanvasTextMeasure(ScaledLabelFont(Settings(), View()));
 }
 
 std::int32_t TMainForm::HorizontalScroll() const {

@@ -198,8 +198,3 @@ void TMainForm::BuildLayout() {
     StatusBar1->setFixedHeight(19);
     StatusBar1->setSizeGripEnabled(true);
 }
-
-std::vector<QToolButton*> TMainForm::ToolButtons() const {
-    return {ZeigerBtn, HandBtn,    DimensionBtn, StreckeBtn, PolygonBtn, RectBtn,
-            CircleBtn, SchraegBtn, massstabBtn,  TextBtn,    AngleBtn};
-}

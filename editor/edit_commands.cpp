@@ -18,10 +18,11 @@ void TEditor::ReleaseCopy() {
 }
 
 // With several elements selected the one with the lowest index ends up in the
-// buffer, since each replaces the one before.
+// buffer (a walk from the last one would replace the buffer with each in
+// turn), so the first one that can be copied is taken.
 void TEditor::Kopieren1Click() {
-    for (std::int64_t i = static_cast<std::int64_t>(document_.count()) - 1; i >= 0; --i) {
-        const Telemente& e = document_[static_cast<std::uint32_t>(i)];
+    for (std::uint32_t i = 0; i < document_.count(); ++i) {
+        const Telemente& e = document_[i];
         if (!e.selected)
             continue;
         Telemente copy = e;
@@ -30,6 +31,7 @@ void TEditor::Kopieren1Click() {
         ReleaseCopy();
         kopie = copy;
         kopiert = true;
+        break;
     }
     host_.Repaint();
 }

@@ -34,7 +34,8 @@ public:
     void Lschen1Click();
     void Beschreibungbearbeiten1Click();
 
-    // Gesture state (read by tests and the window).
+    // Gesture state: the points, the pick and the hand press of the gesture in
+    // progress.
     bool inlinie = false;
     double startx = 0, starty = 0;
     double endx = 0, endy = 0;

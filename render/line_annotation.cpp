@@ -60,13 +60,10 @@ TextDirection TextDirectionOf(double dx, double dy) {
 
 CanvasFont RotatedLabelFont(const DrawingSettings& settings, const ViewTransform& view,
                             double angle) {
-    const LabelFont& label = settings.labelFont;
-    CanvasFont font;
-    font.face = label.face;
-    font.height = view.Scaled(label.height);
+    // Turned text is drawn without underline and strike-out.
+    CanvasFont font = LabelCanvasFont(settings.labelFont, view.Scaled(settings.labelFont.height));
+    font.underline = font.strikeout = false;
     font.escapement = RoundHalfEven(-static_cast<long double>(angle) * 10);
-    font.bold = label.bold;
-    font.italic = label.italic;
     return font;
 }
 

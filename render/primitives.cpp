@@ -9,18 +9,20 @@ void SelectElementPen(Canvas& canvas, const DrawingSettings& settings, const Vie
     canvas.SetPen(settings.lineColor, ElementPenWidth(settings, view));
 }
 
-CanvasFont ScaledLabelFont(const DrawingSettings& settings, const ViewTransform& view) {
-    const LabelFont& f = settings.labelFont;
+CanvasFont LabelCanvasFont(const LabelFont& label, std::int32_t height) {
     CanvasFont font;
-    font.face = f.face;
-    font.height = view.Scaled(f.height);
-    if (font.height == 0)
-        font.height = 1;
-    font.bold = f.bold;
-    font.italic = f.italic;
-    font.underline = f.underline;
-    font.strikeout = f.strikeout;
+    font.face = label.face;
+    font.height = height;
+    font.bold = label.bold;
+    font.italic = label.italic;
+    font.underline = label.underline;
+    font.strikeout = label.strikeout;
     return font;
+}
+
+CanvasFont ScaledLabelFont(const DrawingSettings& settings, const ViewTransform& view) {
+    const std::int32_t height = view.Scaled(settings.labelFont.height);
+    return LabelCanvasFont(settings.labelFont, height == 0 ? 1 : height);
 }
 
 void SelectScaledLabelFont(Canvas& canvas, const DrawingSettings& settings,

@@ -12,6 +12,9 @@
 std::int32_t ElementPenWidth(const DrawingSettings& settings, const ViewTransform& view);
 void SelectElementPen(Canvas& canvas, const DrawingSettings& settings, const ViewTransform& view);
 
+// The label font as a canvas font of that height, unturned.
+CanvasFont LabelCanvasFont(const LabelFont& label, std::int32_t height);
+
 // The label font scaled by zoom ÷ 100 (a height that rounds to 0 becomes 1),
 // with the label font's colour as text colour.
 CanvasFont ScaledLabelFont(const DrawingSettings& settings, const ViewTransform& view);

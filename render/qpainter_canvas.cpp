@@ -210,3 +210,10 @@ QSize QPainterCanvas::TextExtent(QStringView text) {
     return QSize(ThreadTextCache().Lookup(qfont_, fontKey_, *metrics_, text).width,
                  metrics_->height());
 }
+
+std::function<QSize(QStringView)> CanvasTextMeasure(const CanvasFont& font) {
+    const QFont qfont = ToQFont(font);
+    return [qfont, key = qfont.key(), metrics = QFontMetrics(qfont)](QStringView text) {
+        return QSize(ThreadTextCache().Lookup(qfont, key, metrics, text).width, metrics.height());
+    };
+}

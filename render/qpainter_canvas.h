@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontMetrics>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -65,3 +66,7 @@ private:
     };
     std::optional<LinePen> linePen_;
 };
+
+// Measures texts in font exactly as a QPainterCanvas measures them, so hit
+// testing sees the text boxes as drawn.
+std::function<QSize(QStringView)> CanvasTextMeasure(const CanvasFont& font);
