@@ -7,18 +7,26 @@
 
 namespace {
 
-bool IsListed(std::int32_t typ) {
-    switch (typ) {
-    case elDimension:
-    case elPolygon:
-    case elStrecke:
-    case elAngle:
-    case elRect:
-    case elCircle:
-        return true;
-    default:
-        return false;
-    }
+// Each listed kind with the message that names it.
+struct ListedKind {
+    std::int32_t typ;
+    int message;
+};
+constexpr std::array<ListedKind, kListedKinds> kListed = {{
+    {elDimension, 18},
+    {elPolygon, 19},
+    {elStrecke, 20},
+    {elRect, 21},
+    {elCircle, 22},
+    {elAngle, 30},
+}};
+
+// Position of typ among the listed kinds, or -1.
+int ListedIndex(std::int32_t typ) {
+    for (std::size_t k = 0; k < kListed.size(); ++k)
+        if (kListed[k].typ == typ)
+            return static_cast<int>(k);
+    return -1;
 }
 
 } // namespace
@@ -32,28 +40,16 @@ QString ResultColumnTitle(int column) {
 }
 
 ResultTypeNames ResultTypeNames::Current() {
-    return {GetMessageText(18), GetMessageText(19), GetMessageText(20),
-            GetMessageText(21), GetMessageText(22), GetMessageText(30)};
+    ResultTypeNames current;
+    for (std::size_t k = 0; k < kListed.size(); ++k)
+        current.names[k] = GetMessageText(kListed[k].message);
+    return current;
 }
 
 const QString& ResultTypeNames::For(std::int32_t typ) const {
     static const QString none;
-    switch (typ) {
-    case elDimension:
-        return abstand;
-    case elPolygon:
-        return polygon;
-    case elStrecke:
-        return strecke;
-    case elRect:
-        return rechteck;
-    case elCircle:
-        return ellipse;
-    case elAngle:
-        return winkel;
-    default:
-        return none;
-    }
+    const int k = ListedIndex(typ);
+    return k < 0 ? none : names[static_cast<std::size_t>(k)];
 }
 
 std::vector<ResultRow> BuildResultRows(const TDocument& document) {
@@ -61,7 +57,7 @@ std::vector<ResultRow> BuildResultRows(const TDocument& document) {
     rows.reserve(document.count());
     for (std::uint32_t i = 0; i < document.count(); ++i) {
         const Telemente& e = document[i];
-        if (!IsListed(e.typ))
+        if (ListedIndex(e.typ) < 0)
             continue;
         rows.push_back({e.typ, TextView(e.name).toString(), e.lang, e.flaeche, e.winkel});
     }

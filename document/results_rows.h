@@ -30,9 +30,14 @@ enum ResultColumn {
 // The column titles as designed.
 QString ResultColumnTitle(int column);
 
-// Type names of the listed kinds in the active language, fetched at each rebuild.
+// The kinds the list shows, in this order: distance, polygon, total path,
+// rectangle, ellipse, angle.
+inline constexpr int kListedKinds = 6;
+
+// Type names of the listed kinds in the active language, fetched at each
+// rebuild, in the order of the listed kinds.
 struct ResultTypeNames {
-    QString abstand, polygon, strecke, rechteck, ellipse, winkel;
+    std::array<QString, kListedKinds> names;
     static ResultTypeNames Current();
     const QString& For(std::int32_t typ) const;
 };

@@ -16,9 +16,9 @@ Telemente& Add(TDocument& document, std::int32_t typ, double lang, double flaech
     return *e;
 }
 
-const ResultTypeNames kNames{QStringLiteral("Abstand"), QStringLiteral("Polygon"),
-                             QStringLiteral("Strecke"), QStringLiteral("Rechteck"),
-                             QStringLiteral("Ellipse"), QStringLiteral("Winkel")};
+const ResultTypeNames kNames{{QStringLiteral("Abstand"), QStringLiteral("Polygon"),
+                              QStringLiteral("Strecke"), QStringLiteral("Rechteck"),
+                              QStringLiteral("Ellipse"), QStringLiteral("Winkel")}};
 
 TEST(ResultRows, TextLabelsScaleLinesAndLineElementsAreNotListed) {
     TDocument document;
