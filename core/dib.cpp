@@ -114,7 +114,8 @@ std::int64_t DibRowBytes(std::int64_t width, std::int32_t bitsPerPixel) {
 }
 
 void WriteDibHeader(std::uint8_t* info, std::int32_t width, std::int32_t height,
-                    std::int32_t bitsPerPixel, std::int64_t imageBytes) {
+                    std::int32_t bitsPerPixel, std::int64_t imageBytes, std::int32_t dotsPerMeterX,
+                    std::int32_t dotsPerMeterY) {
     std::fill(info, info + kDibHeaderSize, std::uint8_t(0));
     WriteUInt32(info, kDibHeaderSize);
     WriteUInt32(info + 4, static_cast<std::uint32_t>(width));
@@ -127,6 +128,8 @@ void WriteDibHeader(std::uint8_t* info, std::int32_t width, std::int32_t height,
     WriteUInt32(info + 20, imageBytes <= std::numeric_limits<std::uint32_t>::max()
                                ? static_cast<std::uint32_t>(imageBytes)
                                : 0);
+    WriteUInt32(info + 24, static_cast<std::uint32_t>(dotsPerMeterX));
+    WriteUInt32(info + 28, static_cast<std::uint32_t>(dotsPerMeterY));
 }
 
 std::int32_t ScreenBitsPerPixel() {

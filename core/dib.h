@@ -71,9 +71,10 @@ std::int64_t DibRowBytes(std::int64_t width, std::int32_t bitsPerPixel);
 bool DibDepthSupported(std::int32_t bitsPerPixel);
 
 // Writes a fresh header (uncompressed, bottom-up) into the first 40 bytes of
-// info.
+// info, with the resolution in dots per metre (0: not known).
 void WriteDibHeader(std::uint8_t* info, std::int32_t width, std::int32_t height,
-                    std::int32_t bitsPerPixel, std::int64_t imageBytes);
+                    std::int32_t bitsPerPixel, std::int64_t imageBytes,
+                    std::int32_t dotsPerMeterX = 0, std::int32_t dotsPerMeterY = 0);
 
 // Colour depth of the primary screen; 32 when there is no screen to ask.
 std::int32_t ScreenBitsPerPixel();

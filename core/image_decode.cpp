@@ -89,13 +89,8 @@ bool AttachHeader(dib& picture, const QImage& image, std::int32_t depth) {
         return false;
     picture.pmi = static_cast<std::uint8_t*>(picture.pmih);
     WriteDibHeader(picture.pmi, image.width(), image.height(), depth,
-                   std::int64_t(picture.bytew) * image.height());
-    const auto putMeters = [&](int offset, int dotsPerMeter) {
-        for (int i = 0; i < 4; ++i)
-            picture.pmi[offset + i] = std::uint8_t(std::uint32_t(dotsPerMeter) >> (8 * i));
-    };
-    putMeters(24, image.dotsPerMeterX());
-    putMeters(28, image.dotsPerMeterY());
+                   std::int64_t(picture.bytew) * image.height(), image.dotsPerMeterX(),
+                   image.dotsPerMeterY());
     if (entries > 0)
         WriteDibColorTable(image, picture.pmi + kDibHeaderSize, entries);
     picture.ispal = entries > 0 ? 1 : 0;
