@@ -107,20 +107,12 @@ void TEditor::DrawRubberBand(std::int32_t X, std::int32_t Y) {
     const Tool tool = host_.ToolDown();
     tempx = view.ToPictureX(X);
     tempy = view.ToPictureY(Y);
-    if (!keys.ctrl) {
-        if (const auto snapped = fangpunkt(document_, view, X, Y)) {
-            tempx = snapped->x;
-            tempy = snapped->y;
-        }
-    }
+    SnapUnlessCtrl(X, Y, tempx, tempy);
     if (tool == Tool::Circle || tool == Tool::Rect) {
         if (keys.leftCtrl)
             ApplySquare(tempx, tempy);
-    } else if (IsLineTool(tool)) {
-        if (keys.ctrl)
-            tempy = starty;
-        if (keys.alt)
-            tempx = startx;
+    } else {
+        LockAxes(tool, tempx, tempy);
     }
     const CanvasPoint from = ToSurface(view, startx, starty);
     const CanvasPoint to = ToSurface(view, tempx, tempy);

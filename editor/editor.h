@@ -59,6 +59,8 @@ private:
     void FinishMeasurement();
     void PointerOption();
     void ApplySquare(double& x, double& y) const;
+    void SnapUnlessCtrl(std::int32_t X, std::int32_t Y, double& x, double& y) const;
+    void LockAxes(Tool tool, double& x, double& y) const;
     void DrawRubberBand(std::int32_t X, std::int32_t Y);
     void DragHandles(std::int32_t X, std::int32_t Y);
     void DisplaceElement(std::uint32_t i, double dx, double dy);

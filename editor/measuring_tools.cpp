@@ -120,6 +120,29 @@ void TEditor::ApplySquare(double& x, double& y) const {
         x = x > startx ? startx + dy : startx - dy;
 }
 
+// Further points snap to a stored point under the pointer unless a Ctrl key
+// is held.
+void TEditor::SnapUnlessCtrl(std::int32_t X, std::int32_t Y, double& x, double& y) const {
+    if (host_.Keys().ctrl)
+        return;
+    if (const auto snapped = fangpunkt(document_, host_.View(), X, Y)) {
+        x = snapped->x;
+        y = snapped->y;
+    }
+}
+
+// Lines of the line tools: Ctrl keeps them horizontal, Alt vertical, both
+// together put the point on the previous one.
+void TEditor::LockAxes(Tool tool, double& x, double& y) const {
+    if (!IsLineTool(tool))
+        return;
+    const KeyState keys = host_.Keys();
+    if (keys.ctrl)
+        y = starty;
+    if (keys.alt)
+        x = startx;
+}
+
 void TEditor::ContinueGesture(std::int32_t X, std::int32_t Y) {
     const Tool tool = host_.ToolDown();
     if (tool == Tool::Text) {
@@ -136,12 +159,7 @@ void TEditor::ContinueGesture(std::int32_t X, std::int32_t Y) {
     tempy = view.ToPictureY(Y);
     if ((tool == Tool::Circle || tool == Tool::Rect) && keys.leftCtrl)
         ApplySquare(tempx, tempy);
-    if (!keys.ctrl) {
-        if (const auto snapped = fangpunkt(document_, view, X, Y)) {
-            tempx = snapped->x;
-            tempy = snapped->y;
-        }
-    }
+    SnapUnlessCtrl(X, Y, tempx, tempy);
     endx = tempx;
     endy = tempy;
 
@@ -151,12 +169,7 @@ void TEditor::ContinueGesture(std::int32_t X, std::int32_t Y) {
             if (document_[static_cast<std::uint32_t>(i)].typ == elMassstab)
                 document_.DeleteElement(static_cast<std::uint32_t>(i));
     }
-    if (IsLineTool(tool)) {
-        if (keys.ctrl)
-            endy = starty;
-        if (keys.alt)
-            endx = startx;
-    }
+    LockAxes(tool, endx, endy);
 
     double d = 0;
     bool created = false;
