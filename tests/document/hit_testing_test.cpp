@@ -1,4 +1,5 @@
 #include "document/hit_testing.h"
+#include "element_builders.h"
 
 #include <gtest/gtest.h>
 
@@ -6,20 +7,6 @@
 #include <vector>
 
 namespace {
-
-std::uint32_t Add(TDocument& doc, std::int32_t typ, double x1, double y1, double x2, double y2) {
-    Telemente* e = doc.AppendElement();
-    e->typ = typ;
-    e->x1 = x1, e->y1 = y1, e->x2 = x2, e->y2 = y2, e->x3 = x2, e->y3 = y2;
-    return doc.count() - 1;
-}
-
-std::uint32_t AddVertices(TDocument& doc, std::int32_t typ, const std::vector<TVertex>& points) {
-    const auto i = Add(doc, typ, 0, 0, 0, 0);
-    for (const TVertex& v : points)
-        doc.AppendVertex(i, v.x, v.y);
-    return i;
-}
 
 // Text extents of a fixed 8 × 15 per code unit, as a label font would give.
 QSize FixedMeasure(QStringView text) {
@@ -59,7 +46,7 @@ TEST(HitTesting, PointCatchesWithinThreePixelsAtEveryZoom) {
 
 TEST(HitTesting, HandleCaughtThroughTheScrollOffset) {
     TDocument doc;
-    const auto i = Add(doc, elRect, 10, 10, 110, 60);
+    const auto i = AddBox(doc, elRect, 10, 10, 110, 60);
     doc[i].selected = true;
     Press press{doc, {200, -50, 30}};
     // Point 1 is at (20 − 50, 20 + 30) = (−30, 50) on the surface.
@@ -79,8 +66,8 @@ TEST(HitTesting, HandleCaughtThroughTheScrollOffset) {
 
 TEST(HitTesting, NearbyHandlesSeparateAtHighZoomAndMoveTogetherAtLowZoom) {
     TDocument doc;
-    const auto a = Add(doc, elRect, 10, 10, 50, 50);
-    const auto b = Add(doc, elRect, 11, 10, 50, 80);
+    const auto a = AddBox(doc, elRect, 10, 10, 50, 50);
+    const auto b = AddBox(doc, elRect, 11, 10, 50, 80);
     doc[a].selected = doc[b].selected = true;
 
     Press press{doc, {400, 0, 0}};
@@ -99,10 +86,10 @@ TEST(HitTesting, NearbyHandlesSeparateAtHighZoomAndMoveTogetherAtLowZoom) {
 
 TEST(HitTesting, HandlesByKind) {
     TDocument doc;
-    const auto distance = Add(doc, elDimension, 0, 0, 100, 0);
+    const auto distance = AddBox(doc, elDimension, 0, 0, 100, 0);
     doc[distance].x3 = 50, doc[distance].y3 = 40;
     const auto path = AddVertices(doc, elStrecke, {{50, 40}, {80, 80}, {50, 40}});
-    const auto line = Add(doc, elLine, 50, 40, 0, 0);
+    const auto line = AddBox(doc, elLine, 50, 40, 0, 0);
     for (const auto i : {distance, path, line})
         doc[i].selected = true;
 
@@ -121,7 +108,7 @@ TEST(HitTesting, RectangleSideWithinFourPixelsNotFive) {
     for (const int zoom : {100, 200, 50}) {
         SCOPED_TRACE(zoom);
         TDocument doc;
-        const auto i = Add(doc, elRect, 100, 100, 300, 200);
+        const auto i = AddBox(doc, elRect, 100, 100, 300, 200);
         Press press{doc, {zoom, 0, 0}};
         const int top = zoom; // y = 100 on the surface
         const int middle = 2 * zoom;
@@ -144,7 +131,7 @@ TEST(HitTesting, DistanceContinuationCaughtUpToFivePixelsPastItsEnd) {
     for (const int zoom : {100, 200}) {
         SCOPED_TRACE(zoom);
         TDocument doc;
-        const auto i = Add(doc, elDimension, 100, 100, 300, 100); // point 3 on the end
+        const auto i = AddBox(doc, elDimension, 100, 100, 300, 100); // point 3 on the end
         Press press{doc, {zoom, 0, 0}};
         const int end = 3 * zoom, y = zoom;
         press.At(end + 5, y);
@@ -158,7 +145,7 @@ TEST(HitTesting, DistanceContinuationCaughtUpToFivePixelsPastItsEnd) {
 
 TEST(HitTesting, DistanceOutlineIsItsDimensionAndExtensionLines) {
     TDocument doc;
-    const auto i = Add(doc, elDimension, 100, 100, 300, 100);
+    const auto i = AddBox(doc, elDimension, 100, 100, 300, 100);
     doc[i].x3 = 200, doc[i].y3 = 60;
     Press press{doc};
     press.At(200, 62);
@@ -183,7 +170,7 @@ TEST(HitTesting, DistanceOutlineIsItsDimensionAndExtensionLines) {
 
 TEST(HitTesting, EllipseCaughtOnItsChords) {
     TDocument doc;
-    const auto i = Add(doc, elCircle, 0, 0, 100, 100);
+    const auto i = AddBox(doc, elCircle, 0, 0, 100, 100);
     Press press{doc};
     press.At(50, 96); // 4 inside the lowest point
     EXPECT_TRUE(doc[i].selected);
@@ -197,8 +184,8 @@ TEST(HitTesting, EllipseCaughtOnItsChords) {
 
 TEST(HitTesting, OverlappingElementsGiveTheEarlierOne) {
     TDocument doc;
-    const auto first = Add(doc, elRect, 10, 10, 110, 60);
-    const auto second = Add(doc, elRect, 10, 10, 110, 60);
+    const auto first = AddBox(doc, elRect, 10, 10, 110, 60);
+    const auto second = AddBox(doc, elRect, 10, 10, 110, 60);
     doc[second].selected = true;
     Press press{doc};
     press.At(60, 10);
@@ -209,8 +196,8 @@ TEST(HitTesting, OverlappingElementsGiveTheEarlierOne) {
 
 TEST(HitTesting, PressOnEmptySpaceClearsTheSelection) {
     TDocument doc;
-    const auto a = Add(doc, elRect, 10, 10, 110, 60);
-    const auto b = Add(doc, elCircle, 200, 200, 300, 300);
+    const auto a = AddBox(doc, elRect, 10, 10, 110, 60);
+    const auto b = AddBox(doc, elCircle, 200, 200, 300, 300);
     doc[a].selected = doc[b].selected = true;
     Press press{doc};
     EXPECT_TRUE(press.At(500, 500)) << "the pass asks for a repaint";
@@ -246,7 +233,7 @@ TEST(HitTesting, VertexChainsLeaveTheLastSegmentExamined) {
 
 TEST(HitTesting, TextCaughtInsideItsBoxAsMeasured) {
     TDocument doc;
-    const auto i = Add(doc, elText, 100, 200, 0, 0);
+    const auto i = AddBox(doc, elText, 100, 200, 0, 0);
     doc.SetLabel(i, u"Küche"); // 40 × 15: the box (100, 185) … (140, 200)
     Press press{doc};
     press.At(140, 185);
@@ -262,7 +249,7 @@ TEST(HitTesting, TextCaughtInsideItsBoxAsMeasured) {
 
 TEST(HitTesting, LineAndCurveKindsAreNeverPicked) {
     TDocument doc;
-    const auto line = Add(doc, elLine, 0, 0, 100, 0);
+    const auto line = AddBox(doc, elLine, 0, 0, 100, 0);
     Press press{doc};
     press.At(50, 0);
     EXPECT_FALSE(doc[line].selected);
@@ -273,7 +260,7 @@ TEST(HitTesting, SnapTestsTheFourStoredPointsInOrder) {
     TDocument doc;
     const auto path = AddVertices(doc, elStrecke, {{500, 500}, {600, 600}});
     doc[path].x1 = 40, doc[path].y1 = 40; // a working slot is a snap target too
-    const auto rect = Add(doc, elRect, 10, 10, 41, 41);
+    const auto rect = AddBox(doc, elRect, 10, 10, 41, 41);
     doc[rect].x4 = 80, doc[rect].y4 = 90;
     const ViewTransform view{100, 0, 0};
 

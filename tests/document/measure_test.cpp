@@ -1,4 +1,5 @@
 #include "document/measure.h"
+#include "element_builders.h"
 
 #include <gtest/gtest.h>
 
@@ -7,22 +8,6 @@
 #include <vector>
 
 namespace {
-
-std::uint32_t AddBox(TDocument& doc, std::int32_t typ, double x1, double y1, double x2, double y2) {
-    Telemente* e = doc.AppendElement();
-    e->typ = typ;
-    e->x1 = x1, e->y1 = y1, e->x2 = x2, e->y2 = y2, e->x3 = x2, e->y3 = y2;
-    return doc.count() - 1;
-}
-
-std::uint32_t AddVertices(TDocument& doc, std::int32_t typ, std::vector<TVertex> vertices) {
-    Telemente* e = doc.AppendElement();
-    e->typ = typ;
-    const std::uint32_t i = doc.count() - 1;
-    for (const TVertex& v : vertices)
-        doc.AppendVertex(i, v.x, v.y);
-    return i;
-}
 
 void Compute(TDocument& doc, std::uint32_t i, const Scale& scale = {}) {
     VertexTotals calc;
