@@ -1,0 +1,47 @@
+// The main window's language menu and the translation of the windows at the
+// first show; the commands live in TLanguageCommands.
+#include "main_form.h"
+
+#include "language_commands.h"
+
+#include "core/image_library.h"
+#include "editor/scale_command.h"
+#include "i18n/translateunit.h"
+
+#include <QAction>
+
+void TMainForm::WireLanguages() {
+    languageCommands = std::make_unique<TLanguageCommands>(
+        LanguageEntries{Deutsch1, English1, Italiano1},
+        [this] { return massstabForm && SaveOptionsFromDialog(*massstabForm); },
+        [this](QDialog& dialog) { windowPrompts_->Run(dialog); });
+    connect(bersetzen1, &QAction::triggered, this, [this] { bersetzen1Click(); });
+}
+
+void TMainForm::SetLanguageWindows(TTranslateForm* translateForm,
+                                   const QObjectList& applicationWindows) {
+    languageCommands->SetWindows(translateForm, applicationWindows);
+}
+
+void TMainForm::Deutsch1Click() {
+    languageCommands->ChooseLanguage(0);
+}
+
+void TMainForm::English1Click() {
+    languageCommands->ChooseLanguage(1);
+}
+
+void TMainForm::Italiano1Click() {
+    languageCommands->ChooseLanguage(2);
+}
+
+void TMainForm::bersetzen1Click() {
+    languageCommands->bersetzen1Click();
+}
+
+void TMainForm::TranslateWindows() {
+    languageCommands->TranslateWindows();
+    // The picture filter lists what this machine reads, so no translation
+    // could hold it whole: its descriptions are translated one by one.
+    OpenDialog1Filter = GetDIBOpenFilter([](const QString& text) { return TranslateText(text); });
+}

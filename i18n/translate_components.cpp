@@ -1,0 +1,308 @@
+#include "translate_components.h"
+
+#include "translateunit.h"
+
+#include "core/dyna_array.h"
+
+#include <QAbstractPrintDialog>
+#include <QAction>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <functional>
+
+namespace {
+
+// Gives the text to put in place of a text: its translation, or (to list the
+// texts) the text itself.
+using TextMap = std::function<QString(const QString&)>;
+
+template <typename Object, typename Get, typename Set>
+void Replace(Object* object, Get get, Set set, const TextMap& map) {
+    const QString text = (object->*get)();
+    const QString replaced = map(text);
+    if (replaced != text)
+        (object->*set)(replaced);
+}
+
+template <typename Kind> Kind* As(QObject* component) {
+    return dynamic_cast<Kind*>(component);
+}
+
+template <typename Kind> bool Is(QObject* component) {
+    return As<Kind>(component) != nullptr;
+}
+
+bool IsWindow(QObject* component) {
+    const auto* widget = As<QWidget>(component);
+    return widget && widget->isWindow();
+}
+
+// Qt's own dialogs come translated by Qt.
+bool IsQtDialog(QObject* component) {
+    return Is<QFileDialog>(component) || Is<QColorDialog>(component) ||
+           Is<QFontDialog>(component) || Is<QAbstractPrintDialog>(component) ||
+           Is<QPageSetupDialog>(component) || Is<QMessageBox>(component) ||
+           Is<QInputDialog>(component);
+}
+
+// A standard button of a button box ("OK", "Abbrechen") is named by Qt in the
+// language of its own translation.
+bool IsStandardButton(QAbstractButton* button) {
+    const auto* box = As<QDialogButtonBox>(button->parent());
+    return box && box->standardButton(button) != QDialogButtonBox::NoButton;
+}
+
+void Hint(QWidget* widget, const TextMap& map) {
+    Replace(widget, &QWidget::toolTip, &QWidget::setToolTip, map);
+}
+
+void NoTexts(QObject*, const TextMap&) {}
+
+void WindowCaption(QObject* c, const TextMap& map) {
+    Replace(As<QWidget>(c), &QWidget::windowTitle, &QWidget::setWindowTitle, map);
+}
+
+void LabelCaption(QObject* c, const TextMap& map) {
+    Replace(As<QLabel>(c), &QLabel::text, &QLabel::setText, map);
+}
+
+void ButtonCaption(QObject* c, const TextMap& map) {
+    Replace(As<QAbstractButton>(c), &QAbstractButton::text, &QAbstractButton::setText, map);
+}
+
+void CheckBoxHintThenCaption(QObject* c, const TextMap& map) {
+    Hint(As<QWidget>(c), map);
+    ButtonCaption(c, map);
+}
+
+void ButtonCaptionThenHint(QObject* c, const TextMap& map) {
+    auto* button = As<QAbstractButton>(c);
+    if (IsStandardButton(button))
+        return;
+    ButtonCaption(c, map);
+    Hint(button, map);
+}
+
+void ToolButtonHint(QObject* c, const TextMap& map) {
+    auto* button = As<QToolButton>(c);
+    // A button that shows an action takes its texts from the action.
+    if (!button->defaultAction())
+        Hint(button, map);
+}
+
+void GroupCaptionThenHint(QObject* c, const TextMap& map) {
+    auto* group = As<QGroupBox>(c);
+    Replace(group, &QGroupBox::title, &QGroupBox::setTitle, map);
+    Hint(group, map);
+}
+
+// What Qt shows as the hint of an action that has none of its own.
+QString HintFromCaption(QString caption) {
+    caption.remove(QStringLiteral("..."));
+    caption.remove(u'&');
+    return caption.trimmed();
+}
+
+void MenuCaptionThenHint(QObject* c, const TextMap& map) {
+    auto* action = As<QAction>(c);
+    const bool ownHint = action->toolTip() != HintFromCaption(action->text());
+    Replace(action, &QAction::text, &QAction::setText, map);
+    if (ownHint)
+        Replace(action, &QAction::toolTip, &QAction::setToolTip, map);
+}
+
+void SpinHint(QObject* c, const TextMap& map) {
+    Hint(As<QWidget>(c), map);
+}
+
+void ComboItemsKeepingSelection(QObject* c, const TextMap& map) {
+    auto* combo = As<QComboBox>(c);
+    for (int i = 0; i < combo->count(); ++i) {
+        const int selected = combo->currentIndex();
+        const QString item = combo->itemText(i);
+        const QString replaced = map(item);
+        if (replaced != item)
+            combo->setItemText(i, replaced);
+        combo->setCurrentIndex(selected);
+    }
+}
+
+// The header cells of a grid, the column titles of a list.
+void ColumnTitles(QObject* c, const TextMap& map) {
+    QAbstractItemModel* model = As<QAbstractItemView>(c)->model();
+    if (!model)
+        return;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const QString title = model->headerData(column, Qt::Horizontal).toString();
+        const QString replaced = map(title);
+        if (replaced != title)
+            model->setHeaderData(column, Qt::Horizontal, replaced);
+    }
+}
+
+template <typename Edit> void MemoLines(QObject* c, const TextMap& map) {
+    auto* memo = As<Edit>(c);
+    QStringList lines = memo->toPlainText().split(u'\n');
+    if (memo->toPlainText().isEmpty())
+        return;
+    bool changed = false;
+    for (QString& line : lines) {
+        const QString replaced = map(line);
+        changed = changed || replaced != line;
+        line = replaced;
+    }
+    if (changed)
+        memo->setPlainText(lines.join(u'\n'));
+}
+
+void EditText(QObject* c, const TextMap& map) {
+    Replace(As<QLineEdit>(c), &QLineEdit::text, &QLineEdit::setText, map);
+}
+
+void FilterAsOneText(QObject* c, const TextMap& map) {
+    auto* filter = As<TFileDialogFilter>(c);
+    filter->Filter = map(filter->Filter);
+}
+
+void TabCaptions(QObject* c, const TextMap& map) {
+    auto* tabs = As<QTabWidget>(c);
+    for (int i = 0; i < tabs->count(); ++i) {
+        const QString caption = tabs->tabText(i);
+        const QString replaced = map(caption);
+        if (replaced != caption)
+            tabs->setTabText(i, replaced);
+    }
+}
+
+// The texts of each kind of component, in the order they are translated.
+// Rows are tried from the top; the first that matches decides. ownsComponents
+// says whether the walk goes on below: a control's children are its own
+// parts, not components of the window.
+struct ComponentKind {
+    bool (*matches)(QObject*);
+    void (*texts)(QObject*, const TextMap&);
+    bool ownsComponents;
+};
+
+const ComponentKind ComponentKinds[] = {
+    {IsQtDialog, NoTexts, false},
+    {Is<QMenu>, NoTexts, true}, // its caption is the text of its own entry
+    {IsWindow, WindowCaption, true},
+    {Is<QLabel>, LabelCaption, false},
+    {Is<QRadioButton>, ButtonCaption, false},
+    {Is<QCheckBox>, CheckBoxHintThenCaption, false},
+    {Is<QPushButton>, ButtonCaptionThenHint, false},
+    {Is<QToolButton>, ToolButtonHint, false},
+    {Is<QGroupBox>, GroupCaptionThenHint, true},
+    {Is<QAction>, MenuCaptionThenHint, false},
+    {Is<QAbstractSpinBox>, SpinHint, false},
+    {Is<QComboBox>, ComboItemsKeepingSelection, false},
+    {Is<QTableView>, ColumnTitles, false},
+    {Is<QTreeView>, ColumnTitles, false},
+    {Is<QAbstractItemView>, NoTexts, false},
+    {Is<QPlainTextEdit>, MemoLines<QPlainTextEdit>, false},
+    {Is<QTextEdit>, MemoLines<QTextEdit>, false},
+    {Is<QLineEdit>, EditText, false},
+    {Is<TFileDialogFilter>, FilterAsOneText, false},
+    {Is<QTabWidget>, TabCaptions, true},
+};
+
+// Panels, bars, layouts, timers and every other kind: no texts, and what they
+// hold is walked.
+constexpr ComponentKind Container = {nullptr, NoTexts, true};
+
+const ComponentKind& KindOf(QObject* component) {
+    for (const ComponentKind& kind : ComponentKinds) {
+        if (kind.matches(component))
+            return kind;
+    }
+    return Container;
+}
+
+void TranslateTexts(QObject* component) {
+    KindOf(component).texts(component, [](const QString& text) { return TranslateText(text); });
+}
+
+struct ComponentRef {
+    QObject* component;
+};
+
+} // namespace
+
+QObjectList ComponentTree::Owned(QObject* component) const {
+    if (component == QCoreApplication::instance())
+        return windows_;
+    return KindOf(component).ownsComponents ? component->children() : QObjectList();
+}
+
+void TranslateComponents(QObject* root, const ComponentTree& tree) {
+    ComponentRef* acurrent = nullptr;
+    ComponentRef* anext = nullptr;
+    TDynaArray<ComponentRef> current(&acurrent);
+    TDynaArray<ComponentRef> next(&anext);
+
+    if (ComponentRef* first = current.Add())
+        first->component = root;
+    if (IsWindow(root))
+        WindowCaption(root, [](const QString& text) { return TranslateText(text); });
+    while (current.count() > 0) {
+        next.Clear();
+        QObject* owner = current.at(0).component;
+        const QObjectList owned = tree.Owned(owner);
+        for (qsizetype i = owned.size() - 1; i >= 0; --i) {
+            if (ComponentRef* ref = next.Add())
+                ref->component = owned[i];
+            TranslateTexts(owned[i]);
+        }
+        current.Delete(0);
+        for (std::uint32_t i = 0; i < next.count(); ++i) {
+            if (ComponentRef* ref = current.Add())
+                ref->component = next.at(i).component;
+        }
+    }
+}
+
+QStringList ComponentTexts(QObject* component) {
+    QStringList texts;
+    KindOf(component).texts(component, [&texts](const QString& text) {
+        if (!text.isEmpty())
+            texts << text;
+        return text;
+    });
+    return texts;
+}
+
+void FitWindowToTexts(QWidget* window) {
+    if (QLayout* layout = window->layout()) {
+        layout->invalidate();
+        layout->activate();
+    }
+    const QSize wanted = window->sizeHint().expandedTo(window->minimumSizeHint());
+    if (window->minimumSize() == window->maximumSize())
+        window->setFixedSize(wanted.expandedTo(window->minimumSize()));
+    else
+        window->resize(window->size().expandedTo(wanted));
+}
