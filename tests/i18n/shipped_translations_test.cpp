@@ -36,7 +36,7 @@ TEST(ShippedTranslations, ParseEscapesAndNamesEveryFaultByLine) {
 
 // The table in the repository: sound, and every message of the catalogue has
 // an English and an Italian text.
-TEST(ShippedTranslations, TheShippedTableIsSoundAndCoversEveryMessage) {
+TEST_F(TranslationTest, TheShippedTableIsSoundAndCoversEveryMessage) {
     const ShippedTable table = ParseShippedTranslations(ShippedTableBytes());
     EXPECT_TRUE(table.faults.isEmpty()) << table.faults.join(u'\n').toStdString();
     ASSERT_GT(table.rows.size(), 100u);
