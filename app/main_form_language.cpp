@@ -5,10 +5,22 @@
 #include "language_commands.h"
 
 #include "core/image_library.h"
+#include "document/results_rows.h"
 #include "editor/scale_command.h"
 #include "i18n/translateunit.h"
 
 #include <QAction>
+#include <QFontMetrics>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace {
+
+// Room beside a type name for the cell's margins.
+constexpr int TypeColumnPadding = 16;
+
+} // namespace
 
 void TMainForm::WireLanguages() {
     languageCommands = std::make_unique<TLanguageCommands>(
@@ -44,4 +56,11 @@ void TMainForm::TranslateWindows() {
     // The picture filter lists what this machine reads, so no translation
     // could hold it whole: its descriptions are translated one by one.
     OpenDialog1Filter = GetDIBOpenFilter([](const QString& text) { return TranslateText(text); });
+    // The type names are longer in other languages: their column takes the
+    // longest.
+    const QFontMetrics metrics(ListView1->font());
+    int width = ListView1->columnWidth(kColumnTyp);
+    for (const QString& name : ResultTypeNames::Current().names)
+        width = std::max(width, metrics.horizontalAdvance(name) + TypeColumnPadding);
+    ListView1->setColumnWidth(kColumnTyp, width);
 }

@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLayout>
@@ -296,6 +297,15 @@ QStringList ComponentTexts(QObject* component) {
 }
 
 void FitWindowToTexts(QWidget* window) {
+    // Column titles are not cut off: a column is at least as wide as its title.
+    for (QHeaderView* header : window->findChildren<QHeaderView*>()) {
+        if (header->orientation() != Qt::Horizontal)
+            continue;
+        for (int i = 0; i < header->count(); ++i) {
+            if (header->sectionSize(i) < header->sectionSizeHint(i))
+                header->resizeSection(i, header->sectionSizeHint(i));
+        }
+    }
     if (QLayout* layout = window->layout()) {
         layout->invalidate();
         layout->activate();

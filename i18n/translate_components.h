@@ -34,7 +34,8 @@ void TranslateComponents(QObject* root, const ComponentTree& tree);
 QStringList ComponentTexts(QObject* component);
 
 // Lets windows grow with their translated texts: a window of fixed size takes
-// the size its layout asks for now, any other grows to at least that size.
+// the size its layout asks for now, any other grows to at least that size,
+// and list columns to the width of their titles.
 void FitWindowToTexts(QWidget* window);
 
 // The filter of a file dialog that the program opens on demand, kept as a
