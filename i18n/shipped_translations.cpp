@@ -22,22 +22,10 @@ std::optional<QString> Unescaped(QStringView text) {
         }
         if (++i == text.size())
             return std::nullopt;
-        switch (text[i].unicode()) {
-        case u't':
-            out += u'\t';
-            break;
-        case u'n':
-            out += u'\n';
-            break;
-        case u'r':
-            out += u'\r';
-            break;
-        case u'\\':
-            out += u'\\';
-            break;
-        default:
+        const qsizetype escape = QStringView(u"tnr\\").indexOf(text[i]);
+        if (escape < 0)
             return std::nullopt;
-        }
+        out += QStringView(u"\t\n\r\\")[escape];
     }
     return out;
 }

@@ -32,20 +32,25 @@
 #include <QToolButton>
 #include <QTreeView>
 
-#include <functional>
-
 namespace {
 
-// Gives the text to put in place of a text: its translation, or (to list the
-// texts) the text itself.
-using TextMap = std::function<QString(const QString&)>;
-
 template <typename Object, typename Get, typename Set>
-void Replace(Object* object, Get get, Set set, const TextMap& map) {
+void Replace(Object* object, Get get, Set set) {
     const QString text = (object->*get)();
-    const QString replaced = map(text);
+    const QString replaced = TranslateText(text);
     if (replaced != text)
         (object->*set)(replaced);
+}
+
+// Texts 0 … count − 1, read by get(i) and put back by set(i, text) where the
+// translation differs.
+template <typename Get, typename Set> void ReplaceEach(int count, Get get, Set set) {
+    for (int i = 0; i < count; ++i) {
+        const QString text = get(i);
+        const QString replaced = TranslateText(text);
+        if (replaced != text)
+            set(i, replaced);
+    }
 }
 
 template <typename Kind> Kind* As(QObject* component) {
@@ -76,48 +81,48 @@ bool IsStandardButton(QAbstractButton* button) {
     return box && box->standardButton(button) != QDialogButtonBox::NoButton;
 }
 
-void Hint(QWidget* widget, const TextMap& map) {
-    Replace(widget, &QWidget::toolTip, &QWidget::setToolTip, map);
+void Hint(QWidget* widget) {
+    Replace(widget, &QWidget::toolTip, &QWidget::setToolTip);
 }
 
-void NoTexts(QObject*, const TextMap&) {}
+void NoTexts(QObject*) {}
 
-void WindowCaption(QObject* c, const TextMap& map) {
-    Replace(As<QWidget>(c), &QWidget::windowTitle, &QWidget::setWindowTitle, map);
+void WindowCaption(QObject* c) {
+    Replace(As<QWidget>(c), &QWidget::windowTitle, &QWidget::setWindowTitle);
 }
 
-void LabelCaption(QObject* c, const TextMap& map) {
-    Replace(As<QLabel>(c), &QLabel::text, &QLabel::setText, map);
+void LabelCaption(QObject* c) {
+    Replace(As<QLabel>(c), &QLabel::text, &QLabel::setText);
 }
 
-void ButtonCaption(QObject* c, const TextMap& map) {
-    Replace(As<QAbstractButton>(c), &QAbstractButton::text, &QAbstractButton::setText, map);
+void ButtonCaption(QObject* c) {
+    Replace(As<QAbstractButton>(c), &QAbstractButton::text, &QAbstractButton::setText);
 }
 
-void CheckBoxHintThenCaption(QObject* c, const TextMap& map) {
-    Hint(As<QWidget>(c), map);
-    ButtonCaption(c, map);
+void CheckBoxHintThenCaption(QObject* c) {
+    Hint(As<QWidget>(c));
+    ButtonCaption(c);
 }
 
-void ButtonCaptionThenHint(QObject* c, const TextMap& map) {
+void ButtonCaptionThenHint(QObject* c) {
     auto* button = As<QAbstractButton>(c);
     if (IsStandardButton(button))
         return;
-    ButtonCaption(c, map);
-    Hint(button, map);
+    ButtonCaption(c);
+    Hint(button);
 }
 
-void ToolButtonHint(QObject* c, const TextMap& map) {
+void ToolButtonHint(QObject* c) {
     auto* button = As<QToolButton>(c);
     // A button that shows an action takes its texts from the action.
     if (!button->defaultAction())
-        Hint(button, map);
+        Hint(button);
 }
 
-void GroupCaptionThenHint(QObject* c, const TextMap& map) {
+void GroupCaptionThenHint(QObject* c) {
     auto* group = As<QGroupBox>(c);
-    Replace(group, &QGroupBox::title, &QGroupBox::setTitle, map);
-    Hint(group, map);
+    Replace(group, &QGroupBox::title, &QGroupBox::setTitle);
+    Hint(group);
 }
 
 // What Qt shows as the hint of an action that has none of its own.
@@ -127,75 +132,69 @@ QString HintFromCaption(QString caption) {
     return caption.trimmed();
 }
 
-void MenuCaptionThenHint(QObject* c, const TextMap& map) {
+void MenuCaptionThenHint(QObject* c) {
     auto* action = As<QAction>(c);
     const bool ownHint = action->toolTip() != HintFromCaption(action->text());
-    Replace(action, &QAction::text, &QAction::setText, map);
+    Replace(action, &QAction::text, &QAction::setText);
     if (ownHint)
-        Replace(action, &QAction::toolTip, &QAction::setToolTip, map);
+        Replace(action, &QAction::toolTip, &QAction::setToolTip);
 }
 
-void SpinHint(QObject* c, const TextMap& map) {
-    Hint(As<QWidget>(c), map);
+void SpinHint(QObject* c) {
+    Hint(As<QWidget>(c));
 }
 
-void ComboItemsKeepingSelection(QObject* c, const TextMap& map) {
+void ComboItemsKeepingSelection(QObject* c) {
     auto* combo = As<QComboBox>(c);
-    for (int i = 0; i < combo->count(); ++i) {
-        const int selected = combo->currentIndex();
-        const QString item = combo->itemText(i);
-        const QString replaced = map(item);
-        if (replaced != item)
-            combo->setItemText(i, replaced);
-        combo->setCurrentIndex(selected);
-    }
+    ReplaceEach(
+        combo->count(), [combo](int i) { return combo->itemText(i); },
+        [combo](int i, const QString& item) {
+            const int selected = combo->currentIndex();
+            combo->setItemText(i, item);
+            combo->setCurrentIndex(selected);
+        });
 }
 
 // The header cells of a grid, the column titles of a list.
-void ColumnTitles(QObject* c, const TextMap& map) {
+void ColumnTitles(QObject* c) {
     QAbstractItemModel* model = As<QAbstractItemView>(c)->model();
     if (!model)
         return;
-    for (int column = 0; column < model->columnCount(); ++column) {
-        const QString title = model->headerData(column, Qt::Horizontal).toString();
-        const QString replaced = map(title);
-        if (replaced != title)
-            model->setHeaderData(column, Qt::Horizontal, replaced);
-    }
+    ReplaceEach(
+        model->columnCount(),
+        [model](int column) { return model->headerData(column, Qt::Horizontal).toString(); },
+        [model](int column, const QString& title) {
+            model->setHeaderData(column, Qt::Horizontal, title);
+        });
 }
 
-template <typename Edit> void MemoLines(QObject* c, const TextMap& map) {
+template <typename Edit> void MemoLines(QObject* c) {
     auto* memo = As<Edit>(c);
-    QStringList lines = memo->toPlainText().split(u'\n');
     if (memo->toPlainText().isEmpty())
         return;
-    bool changed = false;
-    for (QString& line : lines) {
-        const QString replaced = map(line);
-        changed = changed || replaced != line;
-        line = replaced;
-    }
-    if (changed)
+    QStringList lines = memo->toPlainText().split(u'\n');
+    const QStringList before = lines;
+    ReplaceEach(
+        static_cast<int>(lines.size()), [&lines](int i) { return lines[i]; },
+        [&lines](int i, const QString& line) { lines[i] = line; });
+    if (lines != before)
         memo->setPlainText(lines.join(u'\n'));
 }
 
-void EditText(QObject* c, const TextMap& map) {
-    Replace(As<QLineEdit>(c), &QLineEdit::text, &QLineEdit::setText, map);
+void EditText(QObject* c) {
+    Replace(As<QLineEdit>(c), &QLineEdit::text, &QLineEdit::setText);
 }
 
-void FilterAsOneText(QObject* c, const TextMap& map) {
+void FilterAsOneText(QObject* c) {
     auto* filter = As<TFileDialogFilter>(c);
-    filter->Filter = map(filter->Filter);
+    filter->Filter = TranslateText(filter->Filter);
 }
 
-void TabCaptions(QObject* c, const TextMap& map) {
+void TabCaptions(QObject* c) {
     auto* tabs = As<QTabWidget>(c);
-    for (int i = 0; i < tabs->count(); ++i) {
-        const QString caption = tabs->tabText(i);
-        const QString replaced = map(caption);
-        if (replaced != caption)
-            tabs->setTabText(i, replaced);
-    }
+    ReplaceEach(
+        tabs->count(), [tabs](int i) { return tabs->tabText(i); },
+        [tabs](int i, const QString& caption) { tabs->setTabText(i, caption); });
 }
 
 // The texts of each kind of component, in the order they are translated.
@@ -204,7 +203,7 @@ void TabCaptions(QObject* c, const TextMap& map) {
 // parts, not components of the window.
 struct ComponentKind {
     bool (*matches)(QObject*);
-    void (*texts)(QObject*, const TextMap&);
+    void (*texts)(QObject*);
     bool ownsComponents;
 };
 
@@ -244,7 +243,7 @@ const ComponentKind& KindOf(QObject* component) {
 }
 
 void TranslateTexts(QObject* component) {
-    KindOf(component).texts(component, [](const QString& text) { return TranslateText(text); });
+    KindOf(component).texts(component);
 }
 
 struct ComponentRef {
@@ -268,7 +267,7 @@ void TranslateComponents(QObject* root, const ComponentTree& tree) {
     if (ComponentRef* first = current.Add())
         first->component = root;
     if (IsWindow(root))
-        WindowCaption(root, [](const QString& text) { return TranslateText(text); });
+        WindowCaption(root);
     while (current.count() > 0) {
         next.Clear();
         QObject* owner = current.at(0).component;
@@ -284,16 +283,6 @@ void TranslateComponents(QObject* root, const ComponentTree& tree) {
                 ref->component = next.at(i).component;
         }
     }
-}
-
-QStringList ComponentTexts(QObject* component) {
-    QStringList texts;
-    KindOf(component).texts(component, [&texts](const QString& text) {
-        if (!text.isEmpty())
-            texts << text;
-        return text;
-    });
-    return texts;
 }
 
 void FitWindowToTexts(QWidget* window) {

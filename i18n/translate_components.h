@@ -28,11 +28,6 @@ private:
 // translated.
 void TranslateComponents(QObject* root, const ComponentTree& tree);
 
-// The texts of component that the walk translates, in the walk's order (a
-// file filter as one text); empty for kinds without texts. Tests compare
-// these before and after a walk.
-QStringList ComponentTexts(QObject* component);
-
 // Lets windows grow with their translated texts: a window of fixed size takes
 // the size its layout asks for now, any other grows to at least that size,
 // and list columns to the width of their titles.

@@ -6,6 +6,7 @@
 #include "translation_exchange.h"
 #include "translation_grid.h"
 
+#include "core/object_name.h"
 #include "core/prompts.h"
 
 #include <QCheckBox>
@@ -31,11 +32,6 @@ constexpr int ClientWidth = 705;
 constexpr int ClientHeight = 453;
 constexpr int ColumnWidth = 250;
 constexpr int SaveDelay = 1000;
-
-template <typename Widget> Widget* Named(Widget* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 // The grid reports every change of the cell editor's text, keystroke by
 // keystroke, not only the finished edit.
