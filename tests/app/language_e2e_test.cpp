@@ -2,6 +2,7 @@
 
 #include "app/about_box.h"
 #include "app/language_commands.h"
+#include "app/qt_translations.h"
 #include "core/dyna_memory.h"
 #include "document/results_model.h"
 #include "editor/massstab_form.h"
@@ -45,6 +46,10 @@ protected:
     void SetUp() override {
         WindowTest::SetUp();
         SetPrompts(&prompts);
+    }
+    void TearDown() override {
+        WindowTest::TearDown();
+        UseQtTranslations(1); // Qt's own English, as the other tests have it
     }
 
     QString OptionsPath() const { return GetProgramDir(true) + QStringLiteral("options.dat"); }
@@ -182,7 +187,6 @@ TEST_F(LanguageTest, TheTranslationCommandShowsTheFilledEditorThenTheNotice) {
     dialogs.onRun = [&](QDialog& dialog) {
         if (auto* editor = dynamic_cast<TTranslateForm*>(&dialog))
             rows = editor->grid->GridRows() - 1;
-        prompts.answers = {};
         return true;
     };
     Main().bersetzen1->trigger();
