@@ -16,14 +16,7 @@
 
 TLanguageCommands::TLanguageCommands(LanguageEntries entries, std::function<bool()> saveOptions,
                                      std::function<void(QDialog&)> run)
-    : entries_(entries), saveOptions_(std::move(saveOptions)), run_(std::move(run)) {
-    const std::pair<QAction*, std::int32_t> commands[] = {
-        {entries_.Deutsch1, 0}, {entries_.English1, 1}, {entries_.Italiano1, 2}};
-    for (const auto& [entry, language] : commands) {
-        QObject::connect(entry, &QAction::triggered, entry,
-                         [this, lang = language] { ChooseLanguage(lang); });
-    }
-}
+    : entries_(entries), saveOptions_(std::move(saveOptions)), run_(std::move(run)) {}
 
 void TLanguageCommands::SetWindows(TTranslateForm* editor, QObjectList applicationWindows) {
     editor_ = editor;

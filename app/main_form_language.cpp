@@ -27,6 +27,9 @@ void TMainForm::WireLanguages() {
         LanguageEntries{Deutsch1, English1, Italiano1},
         [this] { return massstabForm && SaveOptionsFromDialog(*massstabForm); },
         [this](QDialog& dialog) { windowPrompts_->Run(dialog); });
+    connect(Deutsch1, &QAction::triggered, this, [this] { Deutsch1Click(); });
+    connect(English1, &QAction::triggered, this, [this] { English1Click(); });
+    connect(Italiano1, &QAction::triggered, this, [this] { Italiano1Click(); });
     connect(bersetzen1, &QAction::triggered, this, [this] { bersetzen1Click(); });
 }
 
