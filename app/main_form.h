@@ -37,6 +37,8 @@ class TEditor;
 class TBezeichnungForm;
 class TNeigungForm;
 class TmassstabForm;
+class TTranslateForm;
+class TLanguageCommands;
 
 // The main window. It owns the document, the picture, the scale and the back
 // buffer for the whole run and wires controls, menus and the drawing surface to
@@ -54,6 +56,9 @@ public:
         NeigungForm = inclination;
     }
     void SetMassstabForm(TmassstabForm* form) { massstabForm = form; }
+    // The translation editor and every window of the program, in the order of
+    // creation, for the language menu and the translation at start-up.
+    void SetLanguageWindows(TTranslateForm* translateForm, const QObjectList& applicationWindows);
     // Replaces the real modal dialogs (not owned; nullptr restores them).
     void SetWindowPrompts(WindowPrompts* prompts) {
         windowPrompts_ = prompts ? prompts : &dialogs_;
@@ -124,6 +129,14 @@ public:
 
     void Numerisch1Click();
     void LoadOptions();
+
+    // The language menu; the windows change at the next start.
+    void Deutsch1Click();
+    void English1Click();
+    void Italiano1Click();
+    void bersetzen1Click();
+    // Every window and the picture filter in the active language (first show).
+    void TranslateWindows();
     // Picture size on the surface at the current zoom.
     QSize ZoomedPictureSize() const;
 
@@ -225,6 +238,7 @@ public:
     TNeigungForm* NeigungForm = nullptr;
     TmassstabForm* massstabForm = nullptr;
     std::unique_ptr<TEditor> editor;
+    std::unique_ptr<TLanguageCommands> languageCommands;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -241,6 +255,7 @@ private:
     std::vector<QToolButton*> ToolButtons() const;
     void Present();
     void WireEditor();
+    void WireLanguages();
     QToolButton* ButtonOf(Tool tool) const;
 
     DialogWindowPrompts dialogs_;
