@@ -123,11 +123,11 @@ public:
     std::int32_t HorizontalScroll() const override;
     std::int32_t VerticalScroll() const override;
     void SetScrollQuietly(std::int32_t horizontal, std::int32_t vertical) override;
-    void Numerisch() override { Numerisch1Click(); }
+    bool Numerisch() override { return Numerisch1Click(); }
     std::optional<QString> AskLabel(const QString& initial) override;
     std::optional<double> AskInclination(double initial) override;
 
-    void Numerisch1Click();
+    bool Numerisch1Click();
     void LoadOptions();
 
     // The language menu; the windows change at the next start.

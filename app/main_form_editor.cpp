@@ -111,14 +111,16 @@ void TMainForm::Grafisch1Click() {
     massstabBtnClick();
 }
 
-void TMainForm::Numerisch1Click() {
+bool TMainForm::Numerisch1Click() {
     if (!massstabForm)
-        return;
-    const ScaleDialogValues values =
+        return false;
+    const std::optional<ScaleDialogValues> values =
         RunNumerisch(*massstabForm, scale, Anzeigen1->isChecked(),
-                     [this](QDialog& dialog) { windowPrompts_->Run(dialog); });
-    Anzeigen1->setChecked(values.showScaleLine);
+                     [this](QDialog& dialog) { return windowPrompts_->Run(dialog); });
+    if (values)
+        Anzeigen1->setChecked(values->showScaleLine);
     PaintBox1Paint();
+    return values.has_value();
 }
 
 // The language and the named scales of the options file, and the check mark

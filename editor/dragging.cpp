@@ -167,6 +167,22 @@ void TEditor::DragHandles(std::int32_t X, std::int32_t Y) {
     host_.Repaint();
 }
 
+// Ends a move, a handle drag or a pan as a release where the pointer last
+// was would: what the surface shows stays.
+void TEditor::EndDrags() {
+    if (pick.inmove) {
+        pick.inmove = false;
+        if (static_cast<std::uint32_t>(pick.moveobj) < document_.count()) {
+            const std::int32_t zoom = host_.View().zoom;
+            DisplaceElement(static_cast<std::uint32_t>(pick.moveobj),
+                            MoveDelta(lastMoveX_, pick.movex, zoom),
+                            MoveDelta(lastMoveY_, pick.movey, zoom));
+        }
+    }
+    pick.dragpoint = false;
+    inhand = false;
+}
+
 void TEditor::PaintBox1MouseUp(Qt::MouseButton, std::int32_t X, std::int32_t Y) {
     if (pick.inmove) {
         pick.inmove = false;

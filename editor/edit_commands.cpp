@@ -6,6 +6,7 @@
 #include "i18n/message_catalogue.h"
 
 void TEditor::Neu1Click() {
+    EndDrags();
     if (CurrentPrompts().ShowMessage(GetMessageText(8), GetMessageText(9), MessageIcon::Question,
                                      MessageButtons::YesNo) != MessageAnswer::Yes)
         return;
@@ -39,6 +40,7 @@ void TEditor::Kopieren1Click() {
 // The copy lands 10 screen pixels below and right of where it was copied, at
 // any zoom; point 4 (an inclination) is not a position and stays.
 void TEditor::Einfgen1Click() {
+    EndDrags();
     if (!kopiert)
         return;
     unselectall(document_);
@@ -58,6 +60,7 @@ void TEditor::Einfgen1Click() {
 }
 
 void TEditor::Lschen1Click() {
+    EndDrags();
     for (std::int64_t i = static_cast<std::int64_t>(document_.count()) - 1; i >= 0; --i)
         if (document_[static_cast<std::uint32_t>(i)].selected)
             document_.DeleteElement(static_cast<std::uint32_t>(i));

@@ -57,6 +57,8 @@ private:
     void ContinueGesture(std::int32_t X, std::int32_t Y);
     void PlaceTextLabel(std::int32_t X, std::int32_t Y);
     void FinishMeasurement();
+    void EndGesture(bool closePolygon);
+    void EndDrags();
     void PointerOption();
     void ApplySquare(double& x, double& y) const;
     void SnapUnlessCtrl(std::int32_t X, std::int32_t Y, double& x, double& y) const;

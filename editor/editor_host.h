@@ -67,8 +67,9 @@ public:
     virtual std::int32_t VerticalScroll() const = 0;
     virtual void SetScrollQuietly(std::int32_t horizontal, std::int32_t vertical) = 0;
 
-    // The numeric scale command (dialog, options file, repaint).
-    virtual void Numerisch() = 0;
+    // The numeric scale command (dialog, options file, repaint); whether the
+    // dialog was confirmed, and so the scale taken.
+    virtual bool Numerisch() = 0;
 };
 
 // The editor's modal dialogs. Unconfirmed dialogs give no value.

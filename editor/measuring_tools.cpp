@@ -3,7 +3,11 @@
 // label prompt after a finished measurement.
 #include "editor.h"
 
+#include "core/owned_text.h"
+
 #include <cmath>
+#include <utility>
+#include <vector>
 
 std::int32_t ElementKindOfTool(Tool tool) {
     switch (tool) {
@@ -148,8 +152,7 @@ void TEditor::ContinueGesture(std::int32_t X, std::int32_t Y) {
     if (tool == Tool::Text) {
         // The text tool has no element to continue: the pending gesture ends
         // as a right-button press would end it, and nothing is placed.
-        inlinie = false;
-        FinishMeasurement();
+        EndGesture(false);
         return;
     }
     const ViewTransform view = host_.View();
@@ -163,11 +166,17 @@ void TEditor::ContinueGesture(std::int32_t X, std::int32_t Y) {
     endx = tempx;
     endy = tempy;
 
+    // The new reference line replaces the old one, which is kept until the
+    // scale dialog is confirmed.
+    std::vector<std::pair<std::uint32_t, Telemente>> oldScaleLines;
     if (tool == Tool::Massstab) {
-        // The new reference line replaces the old one.
-        for (std::int64_t i = static_cast<std::int64_t>(document_.count()) - 1; i >= 0; --i)
-            if (document_[static_cast<std::uint32_t>(i)].typ == elMassstab)
-                document_.DeleteElement(static_cast<std::uint32_t>(i));
+        for (std::int64_t i = static_cast<std::int64_t>(document_.count()) - 1; i >= 0; --i) {
+            const auto index = static_cast<std::uint32_t>(i);
+            if (document_[index].typ != elMassstab)
+                continue;
+            if (const auto taken = document_.TakeElement(index))
+                oldScaleLines.emplace_back(index, *taken);
+        }
     }
     LockAxes(tool, endx, endy);
 
@@ -239,25 +248,50 @@ void TEditor::ContinueGesture(std::int32_t X, std::int32_t Y) {
         FinishMeasurement();
     } else if (tool == Tool::Massstab) {
         inlinie = false;
+        const Scale before = scale_;
         if (created) {
             scale_.mas1 = d;
             scale_.mas2 = d;
-            host_.Numerisch();
+        }
+        if (created && host_.Numerisch()) {
+            for (auto& [index, line] : oldScaleLines)
+                ReleaseElementContents(line);
+        } else {
+            // Left unconfirmed: the scale and the old reference line come back.
+            if (created)
+                if (auto line = document_.TakeElement(LastIndex()))
+                    ReleaseElementContents(*line);
+            for (auto it = oldScaleLines.rbegin(); it != oldScaleLines.rend(); ++it)
+                if (!document_.PutElement(it->first, it->second))
+                    ReleaseElementContents(it->second);
+            scale_ = before;
+            host_.Repaint();
         }
         PointerOption();
     }
 }
 
 void TEditor::RightPress() {
+    EndDrags();
+    EndGesture(host_.ToolDown() == Tool::Polygon);
+}
+
+// A gesture finishes a measurement only once its element exists; only then
+// is a polygon closed and a label asked for.
+void TEditor::EndGesture(bool closePolygon) {
+    const bool finished = inlinie && document_.lastnr > 0 && HasLastElement();
     inlinie = false;
-    if (host_.ToolDown() == Tool::Polygon && HasLastElement()) {
+    if (finished && closePolygon) {
         const Telemente& last = document_[LastIndex()];
-        if (VertexCount(last) > 0) {
+        if (last.typ == elPolygon && VertexCount(last) > 0) {
             const TVertex first = VertexAt(last, 0);
             document_.AppendVertex(LastIndex(), first.x, first.y);
         }
     }
-    FinishMeasurement();
+    host_.Repaint();
+    if (finished)
+        Bezeichnungeingeben();
+    PointerOption();
 }
 
 void TEditor::PlaceTextLabel(std::int32_t X, std::int32_t Y) {
@@ -292,7 +326,8 @@ void TEditor::PointerOption() {
 void TEditor::Bezeichnungeingeben() {
     if (!host_.AskForLabels() || !HasLastElement())
         return;
-    if (const auto text = prompts_.AskLabel(QString()))
+    // The field shows the label the element has, so that Enter keeps it.
+    if (const auto text = prompts_.AskLabel(TextView(document_[LastIndex()].name).toString()))
         document_.SetLabel(LastIndex(), *text);
     host_.Repaint();
 }

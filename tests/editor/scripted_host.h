@@ -24,6 +24,7 @@ public:
     int repaints = 0;
     int presents = 0;
     int numerisch = 0;
+    bool numerischConfirmed = true;
     std::int32_t scrollH = 0, scrollV = 0;
     RecordingCanvas feedback;
     std::deque<std::optional<QString>> labelAnswers;
@@ -66,7 +67,10 @@ public:
         scrollH = std::clamp(h, -10000, 10000);
         scrollV = std::clamp(v, -10000, 10000);
     }
-    void Numerisch() override { ++numerisch; }
+    bool Numerisch() override {
+        ++numerisch;
+        return numerischConfirmed;
+    }
 
     std::optional<QString> AskLabel(const QString& initial) override {
         ++labelPrompts;
