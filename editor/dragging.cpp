@@ -3,10 +3,7 @@
 // the live offset point of a distance.
 #include "editor.h"
 
-#include "render/canvas.h"
-#include "render/primitives.h"
-
-#include "i18n/message_catalogue.h"
+#include "measuring_tool.h"
 
 #include <vector>
 
@@ -71,65 +68,22 @@ void TEditor::PaintBox1MouseMove(std::int32_t X, std::int32_t Y) {
         host_.Repaint();
         return;
     }
-    if (host_.ToolDown() == Tool::Text) {
-        const DrawingSettings settings = host_.Settings();
-        host_.DrawFeedback([&](Canvas& canvas) {
-            SelectScaledLabelFont(canvas, settings, view);
-            const QString text = GetMessageText(7);
-            const std::int32_t h = canvas.TextExtent(text).height();
-            mytextout(canvas, settings, X, Y - h, text);
-        });
+    const MeasuringTool* tool = MeasuringToolFor(host_.ToolDown());
+    if (tool && tool->Previews()) {
+        tool->Follow(gesture_, X, Y);
         return;
     }
     if (pick.dragpoint) {
         DragHandles(X, Y);
         return;
     }
-    if (inlinie) {
-        const Tool tool = host_.ToolDown();
-        if ((tool != Tool::Dimension && tool != Tool::Schraeg) || document_.lastnr < 1) {
-            DrawRubberBand(X, Y);
-        } else if (HasLastElement()) {
-            // Third phase of a distance: the offset point follows the pointer
-            // exactly, without snapping or constraints.
-            Telemente& last = document_[LastIndex()];
-            last.x3 = view.ToPictureX(X);
-            last.y3 = view.ToPictureY(Y);
-            host_.Repaint();
-        }
-    }
-}
-
-void TEditor::DrawRubberBand(std::int32_t X, std::int32_t Y) {
-    const ViewTransform view = host_.View();
-    const DrawingSettings settings = host_.Settings();
-    const KeyState keys = host_.Keys();
-    const Tool tool = host_.ToolDown();
-    tempx = view.ToPictureX(X);
-    tempy = view.ToPictureY(Y);
-    SnapUnlessCtrl(X, Y, tempx, tempy);
-    if (tool == Tool::Circle || tool == Tool::Rect) {
-        if (keys.leftCtrl)
-            ApplySquare(tempx, tempy);
-    } else {
-        LockAxes(tool, tempx, tempy);
-    }
-    const CanvasPoint from = ToSurface(view, startx, starty);
-    const CanvasPoint to = ToSurface(view, tempx, tempy);
-    host_.DrawFeedback([&](Canvas& canvas) {
-        SelectElementPen(canvas, settings, view);
-        if (tool == Tool::Circle || tool == Tool::Rect) {
-            canvas.SetBrushStyle(BrushStyle::Clear);
-            if (tool == Tool::Rect)
-                canvas.Rectangle(from.x, from.y, to.x, to.y);
-            else
-                canvas.Ellipse(from.x, from.y, to.x, to.y);
-            canvas.SetBrushStyle(BrushStyle::Solid);
-        } else {
-            canvas.MoveTo(from.x, from.y);
-            canvas.LineTo(to.x, to.y);
-        }
-    });
+    if (!gesture_.inlinie)
+        return;
+    // A gesture pending under the pointer or the hand still shows its line.
+    if (tool)
+        tool->Follow(gesture_, X, Y);
+    else
+        gesture_.DrawBand(Gesture::Band::Line, PointRule::None, X, Y);
 }
 
 // Handles are set from their start positions, never accumulated.

@@ -51,11 +51,11 @@ void TEditor::Einfgen1Click() {
     if (!CopyElementContents(kopie, *e, &document_.avert)) {
         e->vert = nullptr;
         e->name = nullptr;
-        document_.elemente.Delete(static_cast<std::int32_t>(LastIndex()));
+        document_.elemente.Delete(static_cast<std::int32_t>(document_.count() - 1));
         return;
     }
     const double shift = 1000.0 / host_.View().zoom;
-    DisplaceElement(LastIndex(), shift, shift);
+    DisplaceElement(document_.count() - 1, shift, shift);
     host_.Repaint();
 }
 

@@ -35,8 +35,9 @@ protected:
                 dialog->done(0);
             }
         });
-        const std::optional<ScaleDialogValues> values = RunNumerisch(
-            *dialog, scale, showScaleLine, [](QDialog& d) { return d.exec() == QDialog::Accepted; });
+        const std::optional<ScaleDialogValues> values =
+            RunNumerisch(*dialog, scale, showScaleLine,
+                         [](QDialog& d) { return d.exec() == QDialog::Accepted; });
         EXPECT_TRUE(played);
         EXPECT_FALSE(dialog->isVisible());
         return values;
