@@ -5,6 +5,7 @@
 #include "editor/massstab_form.h"
 #include "main_form.h"
 #include "nachkomma_form.h"
+#include "window_settings_map.h"
 
 TarnivoWindows::TarnivoWindows()
     : MainForm(std::make_unique<TMainForm>()), AboutBox(std::make_unique<TAboutBox>()),
@@ -16,6 +17,9 @@ TarnivoWindows::TarnivoWindows()
     MainForm->SetNachkommaForm(NachkommaForm.get());
     MainForm->SetLabelDialogs(BezeichnungForm.get(), NeigungForm.get());
     MainForm->SetMassstabForm(massstabForm.get());
+    settings.push_back(MainFormSettings(*MainForm));
+    settings.push_back(MassstabFormSettings(*massstabForm));
+    settings.push_back(NachkommaFormSettings(*NachkommaForm));
 }
 
 TarnivoWindows::~TarnivoWindows() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 class TMainForm;
 class TAboutBox;
@@ -8,6 +9,7 @@ class TNachkommaForm;
 class TBezeichnungForm;
 class TNeigungForm;
 class TmassstabForm;
+class WindowSettings;
 
 // Every window of the program, created once at start-up in this order and kept
 // for the whole run: the main window first, then the dialogs it shows.
@@ -21,4 +23,7 @@ struct TarnivoWindows {
     std::unique_ptr<TBezeichnungForm> BezeichnungForm;
     std::unique_ptr<TNeigungForm> NeigungForm;
     std::unique_ptr<TNachkommaForm> NachkommaForm;
+    // The persisted settings of the windows above; they go first, so the
+    // last save still finds every control.
+    std::vector<std::unique_ptr<WindowSettings>> settings;
 };

@@ -1,6 +1,7 @@
 #include "window_fixture.h"
 
 #include "app/paint_box.h"
+#include "files/settings_store.h"
 #include "i18n/program_folder.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ void WindowTest::SetUp() {
     savedDataHome = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
     SetProgpath(dir.path());
+    SetSettingsFile(SettingsPath());
     SetPrompts(&messages);
     Start();
 }
@@ -20,6 +22,7 @@ void WindowTest::TearDown() {
     Stop();
     SetPrompts(nullptr);
     SetProgpath(QString());
+    SetSettingsFile(std::nullopt);
     qputenv("XDG_DATA_HOME", savedDataHome);
 }
 

@@ -43,8 +43,9 @@ public:
     }
 };
 
-// Every window of the program, shown offscreen, with the program folder and
-// the per-user data folder in a temporary folder and all dialogs scripted.
+// Every window of the program, shown offscreen, with the program folder, the
+// per-user data folder and the window settings in a temporary folder and all
+// dialogs scripted.
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -66,6 +67,8 @@ protected:
     void KeyCtrl(bool press, bool left);
 
     QString TempPath(const QString& name) const { return dir.filePath(name); }
+    // The window settings of these runs, never the user's own.
+    QString SettingsPath() const { return dir.filePath(QStringLiteral("config/Orvane/Tarnivo.ini")); }
 
     QTemporaryDir dir;
     ScriptedWindowPrompts dialogs;
