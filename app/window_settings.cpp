@@ -136,7 +136,10 @@ void WindowSettings::Save() {
     if (!restored_)
         return;
     SettingsStore store;
-    store.SetPlacement(group_, CurrentPlacement());
+    // A window restored but never shown (the decimal places dialog at
+    // start-up) has no placement of its own yet: the stored one stays.
+    if (shown_)
+        store.SetPlacement(group_, CurrentPlacement());
     GroupValues values(store, group_);
     for (const Binding& binding : bindings_)
         if (binding.save)
@@ -177,8 +180,10 @@ WindowPlacement WindowSettings::CurrentPlacement() const {
 
 bool WindowSettings::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &window_ && !event->spontaneous()) {
-        if (event->type() == QEvent::Show)
+        if (event->type() == QEvent::Show) {
             Restore();
+            shown_ = true;
+        }
         else if (event->type() == QEvent::Hide)
             Save();
     }

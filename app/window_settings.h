@@ -100,5 +100,6 @@ private:
     Placement placement_;
     std::vector<Binding> bindings_;
     bool restored_ = false;
+    bool shown_ = false; // in this run
     bool savedSinceRestore_ = false;
 };
