@@ -5,8 +5,30 @@
 #include "i18n/program_folder.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
+#include <QWheelEvent>
+
+void Wheel(QWidget* target, int delta, Qt::KeyboardModifiers modifiers, std::optional<QPoint> at) {
+    QWidget* window = target->window();
+    const QPointF local = at ? QPointF(*at) : QPointF(target->width() / 2.0, target->height() / 2.0);
+    const QPointF position = target->mapTo(window, local);
+    QWheelEvent wheel(position, window->mapToGlobal(position), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    // As from the window system: only then does Qt pass a turn the widget
+    // under the pointer ignores on to its parents (sendEvent would mark it
+    // as the program's own).
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::instance()->notify(window->windowHandle(), &wheel);
+}
+
+bool WritePicture(const QString& path, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    return image.save(path, "PNG");
+}
 
 void WindowTest::SetUp() {
     ASSERT_TRUE(dir.isValid());

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Answers the window's modal dialogs: each Run hands the real dialog object
 // to the script, which fills it in and says whether it was confirmed.
@@ -31,6 +32,15 @@ public:
         return openAnswer;
     }
 };
+
+// A wheel turn over target as the window system delivers it: to the window,
+// which hands it to the widget under the pointer (at, in target's
+// coordinates; its centre when not given).
+void Wheel(QWidget* target, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+           std::optional<QPoint> at = std::nullopt);
+
+// A grey PNG picture of that size.
+bool WritePicture(const QString& path, int width, int height);
 
 class RecordedMessages final : public MessagePrompts {
 public:
