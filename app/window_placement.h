@@ -7,6 +7,7 @@
 // Where a window reopens: at its stored rectangle while the middle of its top
 // edge lies on one of the screens there are now; otherwise (a screen was
 // removed or the resolution shrank) centred on the primary screen, no larger
-// than that screen. Screens are given by their available areas.
-QRect PlacedOnScreens(const QRect& stored, const std::vector<QRect>& screens,
-                      const QRect& primary);
+// than that screen unless the window cannot be smaller than least. Screens are
+// given by their available areas.
+QRect PlacedOnScreens(const QRect& stored, const std::vector<QRect>& screens, const QRect& primary,
+                      QSize least);

@@ -154,7 +154,8 @@ void WindowSettings::RestorePlacement(const WindowPlacement& placement) {
     if (placement_ == Placement::StateAndRectangle && placement.normal) {
         const QScreen* primary = QGuiApplication::primaryScreen();
         window_.setGeometry(PlacedOnScreens(*placement.normal, AvailableScreens(),
-                                            primary ? primary->availableGeometry() : QRect()));
+                                            primary ? primary->availableGeometry() : QRect(),
+                                            window_.minimumSize()));
     }
     Qt::WindowStates states =
         window_.windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
