@@ -87,8 +87,8 @@ void WindowSettings::AddValue(QSpinBox* field) {
     Add(
         [field, name](const GroupValues& values) {
             if (const auto value = values.Integer(name))
-                field->setValue(static_cast<int>(std::clamp<std::int64_t>(
-                    *value, field->minimum(), field->maximum())));
+                field->setValue(static_cast<int>(
+                    std::clamp<std::int64_t>(*value, field->minimum(), field->maximum())));
         },
         [field, name](GroupValues& values) { values.SetInteger(name, field->value()); });
 }
@@ -157,8 +157,7 @@ void WindowSettings::RestorePlacement(const WindowPlacement& placement) {
                                             primary ? primary->availableGeometry() : QRect(),
                                             window_.minimumSize()));
     }
-    Qt::WindowStates states =
-        window_.windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    Qt::WindowStates states = window_.windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
     if (placement.state == WindowState::Maximized)
         states |= Qt::WindowMaximized;
     window_.setWindowState(states);
@@ -184,8 +183,7 @@ bool WindowSettings::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::Show) {
             Restore();
             shown_ = true;
-        }
-        else if (event->type() == QEvent::Hide)
+        } else if (event->type() == QEvent::Hide)
             Save();
     }
     return QObject::eventFilter(watched, event);

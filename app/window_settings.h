@@ -28,9 +28,7 @@ public:
     std::optional<int> IntegerIn(const QString& name, int minimum, int maximum) const;
     std::optional<double> Number(const QString& name) const { return store_.Number(group_, name); }
     std::optional<bool> Flag(const QString& name) const { return store_.Flag(group_, name); }
-    std::optional<std::uint32_t> Rgb(const QString& name) const {
-        return store_.Rgb(group_, name);
-    }
+    std::optional<std::uint32_t> Rgb(const QString& name) const { return store_.Rgb(group_, name); }
 
     void SetText(const QString& name, const QString& value) { store_.SetText(group_, name, value); }
     void SetInteger(const QString& name, std::int64_t value) {

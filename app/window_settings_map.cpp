@@ -127,8 +127,8 @@ void AddLabelFont(WindowSettings& settings, TMainForm& form) {
             if (const auto height = values.IntegerIn(name("Height"), -kFontLimit, kFontLimit))
                 font.height = *height;
             else if (const auto size = values.IntegerIn(name("Size"), -kFontLimit, kFontLimit))
-                font.height = -RoundHalfEven(static_cast<long double>(*size) *
-                                             font.pixelsPerInch / 72);
+                font.height =
+                    -RoundHalfEven(static_cast<long double>(*size) * font.pixelsPerInch / 72);
             if (const auto face = values.Text(name("Name"));
                 face && !face->trimmed().isEmpty() && face->size() <= kFaceLimit)
                 font.face = *face;
@@ -228,8 +228,8 @@ std::unique_ptr<WindowSettings> MassstabFormSettings(TmassstabForm& form) {
         const QString name = PropertyValueName(field->objectName(), u"Decimal");
         settings->Add(
             [&form, field, name](const GroupValues& values) {
-                if (const auto decimals = values.IntegerIn(name, form.KommaEd->minimum(),
-                                                           form.KommaEd->maximum()))
+                if (const auto decimals =
+                        values.IntegerIn(name, form.KommaEd->minimum(), form.KommaEd->maximum()))
                     field->setDecimals(*decimals);
             },
             [field, name](GroupValues& values) { values.SetInteger(name, field->decimals()); });

@@ -210,7 +210,8 @@ TEST_F(SettingsTest, APositionOnNoScreenOfTodayIsCentred) {
     Start();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect shown = Main().geometry();
-    EXPECT_EQ(shown.size(), QSize(904, 580).boundedTo(screen.size()).expandedTo(Main().minimumSize()));
+    EXPECT_EQ(shown.size(),
+              QSize(904, 580).boundedTo(screen.size()).expandedTo(Main().minimumSize()));
     // The offscreen platform keeps a frame of 2 pixels on the screen.
     EXPECT_LE(std::abs(shown.center().x() - screen.center().x()), 2);
     EXPECT_LE(std::abs(shown.center().y() - screen.center().y()), 2);
@@ -367,8 +368,11 @@ TEST(WindowPlacement, OnAScreenOfTodayOrCentredOnThePrimary) {
         {"partly off the left", {-300, 10, 900, 600}, {primary}, {-300, 10, 900, 600}},
         {"top edge above the screen", {100, -40, 900, 600}, {primary}, {510, 220, 900, 600}},
         {"larger than the screen", {5000, 5000, 3000, 2000}, {primary}, {0, 0, 1920, 1040}},
-        {"the window cannot be that small", {5000, 5000, 3000, 2000}, {primary},
-         {-40, 0, 2000, 1040}, {2000, 100}},
+        {"the window cannot be that small",
+         {5000, 5000, 3000, 2000},
+         {primary},
+         {-40, 0, 2000, 1040},
+         {2000, 100}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PlacedOnScreens(c.stored, c.screens, primary, c.least), c.placed) << c.what;

@@ -9,13 +9,13 @@
 #include "document/results_model.h"
 #include "editor/label_dialogs.h"
 
+#include "app/color_swatch.h"
 #include <QAction>
 #include <QCheckBox>
-#include <QPushButton>
-#include "app/color_swatch.h"
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -177,8 +177,7 @@ TEST_F(ViewTest, FitToWindowShowsTheWholePictureFromItsCorner) {
 
     UsePicture(40, 30); // a small picture is enlarged until one side fills
     m.AnFensteranpassen1->trigger();
-    EXPECT_EQ(m.zoomed->value(),
-              std::min(surface.width() * 100 / 40, surface.height() * 100 / 30));
+    EXPECT_EQ(m.zoomed->value(), std::min(surface.width() * 100 / 40, surface.height() * 100 / 30));
     EXPECT_TRUE(CornerInSight());
 }
 
@@ -242,9 +241,9 @@ TEST_F(ViewTest, StatusBarUnderSurfaceAndListAndTheWindowKeepsItsLeastSize) {
     // At the least size no control of the top panel or the tool bar covers
     // another, and the surface and the list keep some room.
     std::vector<QRect> controls;
-    const std::vector<QWidget*> panel = {m.OpenBtn,        m.zoomed,  m.FitBtn,
-                                         m.Shape1,         m.ChooseColorBtn, m.FontBtn,
-                                         m.WidthEd,        m.PfeillangEd,    m.ShowPicCheck};
+    const std::vector<QWidget*> panel = {m.OpenBtn, m.zoomed,         m.FitBtn,
+                                         m.Shape1,  m.ChooseColorBtn, m.FontBtn,
+                                         m.WidthEd, m.PfeillangEd,    m.ShowPicCheck};
     for (QWidget* w : panel)
         controls.push_back(inWindow(w));
     for (QToolButton* button : {m.ZeigerBtn, m.AngleBtn})

@@ -8,12 +8,13 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QTest>
-#include <QtTest/qtestspontaneevent.h>
 #include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 void Wheel(QWidget* target, int delta, Qt::KeyboardModifiers modifiers, std::optional<QPoint> at) {
     QWidget* window = target->window();
-    const QPointF local = at ? QPointF(*at) : QPointF(target->width() / 2.0, target->height() / 2.0);
+    const QPointF local =
+        at ? QPointF(*at) : QPointF(target->width() / 2.0, target->height() / 2.0);
     const QPointF position = target->mapTo(window, local);
     QWheelEvent wheel(position, window->mapToGlobal(position), QPoint(), QPoint(0, delta),
                       Qt::NoButton, modifiers, Qt::NoScrollPhase, false);

@@ -78,7 +78,9 @@ protected:
 
     QString TempPath(const QString& name) const { return dir.filePath(name); }
     // The window settings of these runs, never the user's own.
-    QString SettingsPath() const { return dir.filePath(QStringLiteral("config/Orvane/Tarnivo.ini")); }
+    QString SettingsPath() const {
+        return dir.filePath(QStringLiteral("config/Orvane/Tarnivo.ini"));
+    }
 
     QTemporaryDir dir;
     ScriptedWindowPrompts dialogs;

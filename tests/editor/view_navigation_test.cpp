@@ -13,11 +13,8 @@ TEST(ScrollRange, TheLeastRangeWidensForLargerPictures) {
         std::int32_t extent;
         ScrollRange range;
     } cases[] = {
-        {0, {-10000, 10000}},
-        {320, {-10000, 10000}},
-        {10000, {-10000, 10000}},
-        {10001, {-10000, 10001}},
-        {24000, {-10000, 24000}}, // 6000 pixels at zoom 400
+        {0, {-10000, 10000}},     {320, {-10000, 10000}},   {10000, {-10000, 10000}},
+        {10001, {-10000, 10001}}, {24000, {-10000, 24000}}, // 6000 pixels at zoom 400
     };
     for (const auto& c : cases)
         EXPECT_EQ(ScrollRangeFor(c.extent), c.range) << c.extent;
@@ -32,12 +29,12 @@ TEST(ScrollKeepingAnchor, ThePointUnderTheAnchorStays) {
     const struct {
         std::int32_t scroll, anchor, from, to;
     } cases[] = {
-        {0, 400, 100, 200},  {0, 400, 200, 100},  {137, 333, 100, 110}, {-250, 10, 400, 390},
-        {9000, 512, 400, 3000}, {5, 0, 100, 250}, {23000, 700, 400, 10},  {0, 0, 100, 30000},
+        {0, 400, 100, 200},     {0, 400, 200, 100}, {137, 333, 100, 110},  {-250, 10, 400, 390},
+        {9000, 512, 400, 3000}, {5, 0, 100, 250},   {23000, 700, 400, 10}, {0, 0, 100, 30000},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.scroll << " " << c.anchor << " " << c.from << "→"
-                                        << c.to);
+        SCOPED_TRACE(testing::Message()
+                     << c.scroll << " " << c.anchor << " " << c.from << "→" << c.to);
         const std::int32_t kept = ScrollKeepingAnchor(c.scroll, c.anchor, c.from, c.to);
         // Within the half surface pixel a whole-number scroll leaves.
         EXPECT_NEAR(PictureAt(kept, c.anchor, c.to), PictureAt(c.scroll, c.anchor, c.from),
@@ -55,11 +52,11 @@ TEST(FitZoomBoth, TheOpeningRuleInBothDirections) {
         QSize surface, picture;
         std::int32_t zoom;
     } cases[] = {
-        {{570, 400}, {2000, 300}, 28},     // width decides, as when opening
-        {{570, 400}, {2000, 4000}, 10},    // height decides: 400 × 100 div 4000
-        {{800, 600}, {6000, 4000}, 13},    // 800 × 100 div 6000 = 13, 15 for the height
-        {{800, 600}, {320, 320}, 187},     // 600 × 100 div 320 = 187.5 truncated
-        {{800, 600}, {0, 320}, 100},       // an empty picture keeps zoom 100 in that direction
+        {{570, 400}, {2000, 300}, 28},  // width decides, as when opening
+        {{570, 400}, {2000, 4000}, 10}, // height decides: 400 × 100 div 4000
+        {{800, 600}, {6000, 4000}, 13}, // 800 × 100 div 6000 = 13, 15 for the height
+        {{800, 600}, {320, 320}, 187},  // 600 × 100 div 320 = 187.5 truncated
+        {{800, 600}, {0, 320}, 100},    // an empty picture keeps zoom 100 in that direction
     };
     for (const auto& c : cases)
         EXPECT_EQ(FitZoomBoth(c.surface, c.picture), c.zoom)

@@ -86,8 +86,8 @@ TEST(SettingsValueTexts, FlagsColoursAndRectangles) {
 
     EXPECT_EQ(ParseNormalRect(u"100,80,1300,880"), QRect(100, 80, 1200, 800));
     EXPECT_EQ(ParseNormalRect(u"-50, 10, 10, 20"), QRect(-50, 10, 60, 10));
-    for (const char* bad : {"1,2,3", "1,2,3,4,5", "10,10,10,20", "10,10,5,20", "a,b,c,d",
-                            "0,0,2000000,10", ""})
+    for (const char* bad :
+         {"1,2,3", "1,2,3,4,5", "10,10,10,20", "10,10,5,20", "a,b,c,d", "0,0,2000000,10", ""})
         EXPECT_EQ(ParseNormalRect(QString::fromLatin1(bad)), std::nullopt) << bad;
     EXPECT_EQ(ParseNormalRect(FormatNormalRect(QRect(-3, 4, 5, 6))), QRect(-3, 4, 5, 6));
 
@@ -105,8 +105,7 @@ TEST_F(SettingsStoreTest, ValuesAndPlacementsOfEveryWindowComeBack) {
                       QStringLiteral("[fsBold,fsItalic]"));
         store.SetText(kMainFormGroup, QStringLiteral("FontDialog1_FontName"),
                       QStringLiteral("DejaVu Sans, Fett = \"ja\"; [x]"));
-        store.SetPlacement(kMainFormGroup,
-                           {WindowState::Maximized, QRect(100, 80, 1200, 800)});
+        store.SetPlacement(kMainFormGroup, {WindowState::Maximized, QRect(100, 80, 1200, 800)});
         store.SetInteger(kNachkommaFormGroup, QStringLiteral("NachEd_Value"), -3);
         store.SetPlacement(kNachkommaFormGroup, {WindowState::Normal, QRect(5, 6, 300, 100)});
         store.SetInteger(kMassstabFormGroup, QStringLiteral("PixelEd_Decimal"), 7);
@@ -138,15 +137,14 @@ TEST_F(SettingsStoreTest, ValuesAndPlacementsOfEveryWindowComeBack) {
     EXPECT_EQ(store.Text(kPrintFormGroup, QStringLiteral("UseFullCheck_Alignment")),
               QStringLiteral("taRightJustify"));
     // Missing values are missing, not zero.
-    EXPECT_EQ(store.Integer(kPrintFormGroup, QStringLiteral("SverhCheck_Alignment")),
-              std::nullopt);
+    EXPECT_EQ(store.Integer(kPrintFormGroup, QStringLiteral("SverhCheck_Alignment")), std::nullopt);
     EXPECT_EQ(store.Placement(QStringLiteral("TAboutBox")), std::nullopt);
 
     // The file is plain text, one group per window class.
     const QByteArray text = Bytes(Path());
-    for (const char* line : {"[TMainForm]", "[TNachkommaForm]", "[TmassstabForm]", "[TPrintForm]",
-                             "WidthEd_Value=3.5", "Shape1_BrushColor=#00ff80", "ShowCmd=3",
-                             "BreitEdit_Value=75"})
+    for (const char* line :
+         {"[TMainForm]", "[TNachkommaForm]", "[TmassstabForm]", "[TPrintForm]", "WidthEd_Value=3.5",
+          "Shape1_BrushColor=#00ff80", "ShowCmd=3", "BreitEdit_Value=75"})
         EXPECT_TRUE(text.contains(line)) << line;
 }
 
@@ -181,21 +179,37 @@ TEST_F(SettingsStoreTest, DamagedFilesYieldNothingForTheirBadValues) {
          std::nullopt, false},
         {"UTF-16 bytes", QByteArray("\xff\xfe[\0T\0", 6), std::nullopt, std::nullopt, false},
         {"wrong types",
-         "[TMainForm]\nWidthEd_Value=breit\nAnzeigen1_Checked=vielleicht\nShowCmd=9\n", {}, {},
+         "[TMainForm]\nWidthEd_Value=breit\nAnzeigen1_Checked=vielleicht\nShowCmd=9\n",
+         {},
+         {},
          false},
         {"typed values",
          "[TMainForm]\nWidthEd_Value=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x5)\nAnzeigen1_Checked=@"
          "ByteArray(true)\nShowCmd=@Invalid()\n",
-         {}, {}, false},
-        {"truncated line", "[TMainForm]\nAnzeigen1_Checked=false\nShowCmd=1\nWidthEd_Val", {},
-         false, true},
-        {"truncated group", "[TMainFo", {}, {}, false},
-        {"cut in a value", "[TMainForm]\nWidthEd_Value=3.5e\nShowCmd=1\nNormPos=\"1,2,3", {}, {},
+         {},
+         {},
+         false},
+        {"truncated line",
+         "[TMainForm]\nAnzeigen1_Checked=false\nShowCmd=1\nWidthEd_Val",
+         {},
+         false,
          true},
-        {"unquoted list", "[TMainForm]\nWidthEd_Value=3.25\nNormPos=1, 2, 300, 400\nShowCmd=1\n",
-         3.25, {}, true},
+        {"truncated group", "[TMainFo", {}, {}, false},
+        {"cut in a value",
+         "[TMainForm]\nWidthEd_Value=3.5e\nShowCmd=1\nNormPos=\"1,2,3",
+         {},
+         {},
+         true},
+        {"unquoted list",
+         "[TMainForm]\nWidthEd_Value=3.25\nNormPos=1, 2, 300, 400\nShowCmd=1\n",
+         3.25,
+         {},
+         true},
         {"not finite", "[TMainForm]\nWidthEd_Value=nan\nAnzeigen1_Checked=1\n", {}, true, false},
-        {"huge", "[TMainForm]\nWidthEd_Value=1e400\n" + QByteArray(100000, 'x') + "\n", {}, {},
+        {"huge",
+         "[TMainForm]\nWidthEd_Value=1e400\n" + QByteArray(100000, 'x') + "\n",
+         {},
+         {},
          false},
     };
     for (const auto& c : cases) {
@@ -204,8 +218,7 @@ TEST_F(SettingsStoreTest, DamagedFilesYieldNothingForTheirBadValues) {
         {
             const SettingsStore store(Path());
             EXPECT_EQ(store.Number(kMainFormGroup, QStringLiteral("WidthEd_Value")), c.width);
-            EXPECT_EQ(store.Flag(kMainFormGroup, QStringLiteral("Anzeigen1_Checked")),
-                      c.anzeigen);
+            EXPECT_EQ(store.Flag(kMainFormGroup, QStringLiteral("Anzeigen1_Checked")), c.anzeigen);
             EXPECT_EQ(store.Placement(kMainFormGroup).has_value(), c.placement);
         }
         {
