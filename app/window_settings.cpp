@@ -62,24 +62,26 @@ void WindowSettings::Add(Restorer restore, Saver save) {
     bindings_.push_back({std::move(restore), std::move(save)});
 }
 
-void WindowSettings::AddChecked(QAction* action) {
-    const QString name = ValueName(action, "Checked");
-    Add(
-        [action, name](const GroupValues& values) {
+namespace {
+
+template <typename Checkable> void AddCheckedTo(WindowSettings& settings, Checkable* control) {
+    const QString name = ValueName(control, "Checked");
+    settings.Add(
+        [control, name](const GroupValues& values) {
             if (const auto checked = values.Flag(name))
-                action->setChecked(*checked);
+                control->setChecked(*checked);
         },
-        [action, name](GroupValues& values) { values.SetFlag(name, action->isChecked()); });
+        [control, name](GroupValues& values) { values.SetFlag(name, control->isChecked()); });
+}
+
+} // namespace
+
+void WindowSettings::AddChecked(QAction* action) {
+    AddCheckedTo(*this, action);
 }
 
 void WindowSettings::AddChecked(QAbstractButton* button) {
-    const QString name = ValueName(button, "Checked");
-    Add(
-        [button, name](const GroupValues& values) {
-            if (const auto checked = values.Flag(name))
-                button->setChecked(*checked);
-        },
-        [button, name](GroupValues& values) { values.SetFlag(name, button->isChecked()); });
+    AddCheckedTo(*this, button);
 }
 
 void WindowSettings::AddValue(QSpinBox* field) {
