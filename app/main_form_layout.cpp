@@ -1,6 +1,6 @@
-// The window layout: top panel, left tool bar, bottom scroll bar and status
-// bar, results list and vertical scroll bar at the right, drawing surface in the
-// centre.
+// The window layout: top panel, left tool bar, and right of it the drawing
+// surface with its scroll bars beside the results list (split) and the status
+// bar under both.
 #include "main_form.h"
 
 #include "color_swatch.h"

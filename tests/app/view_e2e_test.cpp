@@ -218,6 +218,12 @@ TEST_F(ViewTest, ChoosingARowSelectsItsElementAndSelectionShowsInTheList) {
     // A press on nothing clears both.
     Click(300, 20);
     EXPECT_FALSE(m.ListView1->selectionModel()->hasSelection());
+
+    // A double-click on a column's right edge fits the column to its cells.
+    m.ListView1->setColumnWidth(kColumnTyp, 5);
+    emit m.ListView1->header()->sectionHandleDoubleClicked(kColumnTyp);
+    EXPECT_GE(m.ListView1->columnWidth(kColumnTyp),
+              m.ListView1->fontMetrics().horizontalAdvance(m.results->CellText(0, kColumnTyp)));
 }
 
 TEST_F(ViewTest, StatusBarUnderSurfaceAndListAndTheWindowKeepsItsLeastSize) {
