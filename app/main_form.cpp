@@ -3,6 +3,7 @@
 #include "about_box.h"
 #include "color_swatch.h"
 #include "font_dialog.h"
+#include "language_commands.h"
 #include "nachkomma_form.h"
 #include "number_spin.h"
 #include "paint_box.h"
@@ -54,6 +55,7 @@ TMainForm::TMainForm(QWidget* parent)
         *ListView1, *results, [this](std::uint32_t element) { editor->SelectElement(element); });
     WireControls();
     WireEditor();
+    WireLanguages();
     resize(904, 555 + menuBar()->sizeHint().height());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -103,6 +105,8 @@ void TMainForm::FormShow() {
     LoadOptions();
     TranslateMessages();
     SetCurrentLanguage(languagesetto);
+    if (languagesetto != 0)
+        TranslateWindows();
     scale.einh = GetMessageText(3);
     // Only the first argument counts, and always as a picture.
     if (commandLine.size() > 1)
@@ -352,7 +356,7 @@ void TMainForm::Beenen1Click() {
 
 void TMainForm::Druckereinrichten1Click() {
     QPrintDialog dialog(printer.get(), this);
-    dialog.setWindowTitle(QStringLiteral("Drucker einrichten"));
+    dialog.setWindowTitle(TranslateText(QStringLiteral("Drucker einrichten")));
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
     // This sets the printer up and prints nothing: its button says so.
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>())

@@ -38,6 +38,8 @@ class TEditor;
 class TBezeichnungForm;
 class TNeigungForm;
 class TmassstabForm;
+class TTranslateForm;
+class TLanguageCommands;
 class TViewNavigator;
 class ResultsListSelection;
 
@@ -57,6 +59,9 @@ public:
         NeigungForm = inclination;
     }
     void SetMassstabForm(TmassstabForm* form) { massstabForm = form; }
+    // The translation editor and every window of the program, in the order of
+    // creation, for the language menu and the translation at start-up.
+    void SetLanguageWindows(TTranslateForm* translateForm, const QObjectList& applicationWindows);
     // Replaces the real modal dialogs (not owned; nullptr restores them).
     void SetWindowPrompts(WindowPrompts* prompts) {
         windowPrompts_ = prompts ? prompts : &dialogs_;
@@ -132,6 +137,14 @@ public:
 
     void Numerisch1Click();
     void LoadOptions();
+
+    // The language menu; the windows change at the next start.
+    void Deutsch1Click();
+    void English1Click();
+    void Italiano1Click();
+    void bersetzen1Click();
+    // Every window and the picture filter in the active language (first show).
+    void TranslateWindows();
     // Picture size on the surface at the current zoom.
     QSize ZoomedPictureSize() const;
     // Width of the results list beside the surface.
@@ -238,6 +251,7 @@ public:
     TNeigungForm* NeigungForm = nullptr;
     TmassstabForm* massstabForm = nullptr;
     std::unique_ptr<TEditor> editor;
+    std::unique_ptr<TLanguageCommands> languageCommands;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -254,6 +268,7 @@ private:
     std::vector<QToolButton*> ToolButtons() const;
     void Present();
     void WireEditor();
+    void WireLanguages();
     QToolButton* ButtonOf(Tool tool) const;
 
     DialogWindowPrompts dialogs_;

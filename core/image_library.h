@@ -5,16 +5,22 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 // The image library: reads picture files into picture records and supplies the
 // bitmap helpers the drawing and the project file use. Every failure is a
 // record whose `poi` is null; such a record owns nothing.
 
+using TextTranslation = std::function<QString(const QString&)>;
+
 // Filter of the picture open dialog: pairs of description and pattern, all
 // separated by "|"; all pictures first, then one pair per format this machine
-// reads, then all files.
-QString GetDIBOpenFilter();
+// reads, then all files. The descriptions are German, or what translate makes
+// of each.
+QString GetDIBOpenFilter(const TextTranslation& translate = [](const QString& text) {
+    return text;
+});
 
 // Reads a picture file. 1-bit pictures stay 1-bit, pictures of up to 256
 // colour-table entries and grey pictures become 8-bit with a colour table,
