@@ -221,8 +221,11 @@ void TMainForm::Bildffnen1Click() {
 }
 
 bool TMainForm::LadeBild(const QString& fileName) {
-    dib opened = OpenDibWithFeedback(this, fileName);
+    bool cancelled = false;
+    dib opened = OpenDibWithFeedback(this, fileName, &cancelled);
     if (!opened.poi) {
+        if (cancelled) // the user stopped it: nothing to tell, nothing changes
+            return false;
         CurrentPrompts().ShowMessage(GetMessageText(5), QString(), MessageIcon::None,
                                      MessageButtons::Ok);
         return false;

@@ -10,8 +10,10 @@ NativeFormat SniffNativeFormat(const QByteArray& head) {
         return NativeFormat::Jpeg;
     if (head.startsWith("\x89PNG\r\n\x1A\n"))
         return NativeFormat::Png;
-    if (head.startsWith(QByteArray("II*\0", 4)) || head.startsWith(QByteArray("MM\0*", 4)))
-        return NativeFormat::Tiff;
+    // Classic TIFF and BigTIFF, either byte order.
+    for (const char* tiff : {"II*\0", "MM\0*", "II+\0", "MM\0+"})
+        if (head.startsWith(QByteArray(tiff, 4)))
+            return NativeFormat::Tiff;
     if (head.startsWith("BM"))
         return NativeFormat::Bmp;
     return NativeFormat::None;

@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <tiffio.h>
+#include <unistd.h>
 
 namespace {
 
@@ -124,7 +126,49 @@ ReadOutcome Finish(bool ok, const DibBuilder& builder) {
     return builder.Cancelled() ? ReadOutcome::Cancelled : ReadOutcome::Refused;
 }
 
+// Uncompressed strips whose rows are picture rows: each row read from its
+// place in the file straight into its place in the picture, no copy between.
+// False when the file is not laid out so (then the general path reads it).
+std::optional<bool> ReadUncompressedStrips(TIFF* tiff, const PictureLayout& layout,
+                                           DibBuilder& builder) {
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    std::uint32_t rowsPerStrip = 0;
+    std::uint64_t *offsets = nullptr, *counts = nullptr;
+    const std::int64_t rowBytes = TIFFScanlineSize64(tiff);
+    if (compression != COMPRESSION_NONE || !builder.DirectRow(0) ||
+        !TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip) || rowsPerStrip == 0 ||
+        !TIFFGetField(tiff, TIFFTAG_STRIPOFFSETS, &offsets) ||
+        !TIFFGetField(tiff, TIFFTAG_STRIPBYTECOUNTS, &counts) || rowBytes <= 0)
+        return std::nullopt;
+    const int fd = TIFFFileno(tiff);
+    const std::uint32_t strips = TIFFNumberOfStrips(tiff);
+    for (std::uint32_t k = 0; k < strips; ++k) {
+        const std::int64_t first = std::int64_t(k) * rowsPerStrip;
+        const std::int64_t rows = std::min<std::int64_t>(rowsPerStrip, layout.height - first);
+        if (rows > 0 && counts[k] < std::uint64_t(rows * rowBytes))
+            return std::nullopt;
+    }
+    for (std::int32_t y = 0; y < layout.height; ++y) {
+        const std::uint32_t strip = std::uint32_t(y / rowsPerStrip);
+        const auto at = off_t(offsets[strip] + std::uint64_t(y % rowsPerStrip) * rowBytes);
+        std::uint8_t* row = builder.DirectRow(y);
+        for (std::int64_t done = 0; done < rowBytes;) {
+            const ssize_t n = pread(fd, row + done, std::size_t(rowBytes - done), at + done);
+            if (n <= 0)
+                return false;
+            done += n;
+        }
+        FinishRow(row, layout.width, layout.format);
+        if (!builder.DirectRowsWritten(y, 1))
+            return false;
+    }
+    return true;
+}
+
 bool ReadStrips(TIFF* tiff, const PictureLayout& layout, DibBuilder& builder) {
+    if (const std::optional<bool> read = ReadUncompressedStrips(tiff, layout, builder))
+        return *read;
     QImage band;
     for (std::int32_t y0 = 0; y0 < layout.height;) {
         if (std::uint8_t* row = builder.DirectRow(y0)) {

@@ -52,11 +52,12 @@ struct TiffSpec {
     std::uint16_t compression = COMPRESSION_NONE;
     std::uint16_t orientation = ORIENTATION_TOPLEFT;
     std::uint16_t resolutionUnit = 0; // 0: no resolution
+    bool big = false;                 // BigTIFF
 };
 
 // TIFF variants Qt does not write, written through libtiff with noise rows.
 bool WriteTiff(const QString& path, const TiffSpec& s) {
-    TIFF* tiff = TIFFOpen(path.toLocal8Bit().constData(), "w");
+    TIFF* tiff = TIFFOpen(path.toLocal8Bit().constData(), s.big ? "w8" : "w");
     if (!tiff)
         return false;
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, std::uint32_t(s.width));
@@ -286,6 +287,7 @@ TEST_F(BothReaders, TiffStripsTilesAndDepthsAsQtReadsThem) {
         {70, 41, PHOTOMETRIC_RGB, 8, 3, 0, COMPRESSION_NONE, ORIENTATION_LEFTBOT,
          RESUNIT_CENTIMETER},
         {70, 41, PHOTOMETRIC_RGB, 8, 3, 0, COMPRESSION_NONE, ORIENTATION_TOPLEFT, RESUNIT_INCH},
+        {70, 41, PHOTOMETRIC_RGB, 8, 3, 0, COMPRESSION_NONE, ORIENTATION_TOPLEFT, 0, true},
     };
     int n = 0;
     for (const TiffSpec& spec : specs) {
