@@ -191,6 +191,7 @@ void TMainForm::PaintBox1Paint() {
     const QSize size = paintforexport ? ZoomedPictureSize() : PaintBox1->size();
     const DrawingSettings settings = Settings();
     PaintContext ctx{document, scale, View(), settings, calc};
+    dragLayer_.Drop(); // whatever changed, a drag starts from a fresh layer
     RenderBackBuffer(bit, size, ctx, di);
     if (!donotreallypaint)
         Present();
