@@ -7,6 +7,7 @@
 // and 3 GB of disk, so it is not among the benchmarks `make bench` runs.
 #include "core/dib.h"
 #include "core/image_library.h"
+#include "resident_memory.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,20 +25,6 @@
 namespace {
 
 constexpr std::uint32_t kSide = 31623;
-
-std::int64_t StatusBytes(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == field) {
-            std::int64_t kilobytes = 0;
-            status >> kilobytes;
-            return kilobytes * 1024;
-        }
-        status.ignore(1 << 12, '\n');
-    }
-    return -1;
-}
 
 // Rows of a scanned plan: white paper with dark lines, in strips of 64 rows
 // as scanners write them.
@@ -74,10 +61,6 @@ struct ScanFile {
 ScanFile& TheScan() {
     static ScanFile scan;
     return scan;
-}
-
-void ResetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 void BM_Baseline_ReadFile_Gigapixel(benchmark::State& state) {

@@ -152,14 +152,5 @@ ReadOutcome Decode(JpegJob& job) {
 } // namespace
 
 ReadOutcome ReadJpegFile(const QString& fileName, std::int64_t fileBytes, DibBuilder& builder) {
-    std::FILE* file = std::fopen(QFile::encodeName(fileName).constData(), "rb");
-    if (!file)
-        return ReadOutcome::Refused;
-    auto job = std::make_unique<JpegJob>();
-    job->file = file;
-    job->fileBytes = fileBytes;
-    job->builder = &builder;
-    const ReadOutcome outcome = Decode(*job);
-    std::fclose(file);
-    return outcome;
+    return DecodeFromStdio<JpegJob>(fileName, fileBytes, builder, Decode);
 }

@@ -3,9 +3,12 @@
 #include "dib_builder.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 
 // Readers of our own for the formats large scans and photographs come in.
 // Each writes the rows straight into the picture as they are decoded and
@@ -28,3 +31,21 @@ ReadOutcome ReadBmpFile(const QString& fileName, std::int64_t fileBytes, DibBuil
 // Orientation (1 … 8) an EXIF block records ("Exif\0\0" and a TIFF
 // structure, as in a JPEG's APP1 segment); 1 when it records none.
 int ExifOrientation(const std::uint8_t* data, std::size_t size);
+
+// Runs decode on a fresh job for a decoder that reads the file through C
+// stdio (libjpeg, libpng); the job is held apart from the decoder's jump
+// point.
+template <typename Job>
+ReadOutcome DecodeFromStdio(const QString& fileName, std::int64_t fileBytes, DibBuilder& builder,
+                            ReadOutcome (*decode)(Job&)) {
+    std::FILE* file = std::fopen(QFile::encodeName(fileName).constData(), "rb");
+    if (!file)
+        return ReadOutcome::Refused;
+    auto job = std::make_unique<Job>();
+    job->file = file;
+    job->fileBytes = fileBytes;
+    job->builder = &builder;
+    const ReadOutcome outcome = decode(*job);
+    std::fclose(file);
+    return outcome;
+}

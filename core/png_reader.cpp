@@ -153,14 +153,5 @@ ReadOutcome Decode(PngJob& job) {
 } // namespace
 
 ReadOutcome ReadPngFile(const QString& fileName, std::int64_t fileBytes, DibBuilder& builder) {
-    std::FILE* file = std::fopen(QFile::encodeName(fileName).constData(), "rb");
-    if (!file)
-        return ReadOutcome::Refused;
-    auto job = std::make_unique<PngJob>();
-    job->file = file;
-    job->fileBytes = fileBytes;
-    job->builder = &builder;
-    const ReadOutcome outcome = Decode(*job);
-    std::fclose(file);
-    return outcome;
+    return DecodeFromStdio<PngJob>(fileName, fileBytes, builder, Decode);
 }

@@ -45,7 +45,7 @@ QImage WithColors(int width, int height, int colors) {
     return image;
 }
 
-struct TiffSpec {
+struct TiffLayout {
     int width, height;
     std::uint16_t photometric, bits, samples;
     std::uint32_t tileSize = 0; // 0: strips
@@ -56,7 +56,7 @@ struct TiffSpec {
 };
 
 // TIFF variants Qt does not write, written through libtiff with noise rows.
-bool WriteTiff(const QString& path, const TiffSpec& s) {
+bool WriteTiff(const QString& path, const TiffLayout& s) {
     TIFF* tiff = TIFFOpen(path.toLocal8Bit().constData(), s.big ? "w8" : "w");
     if (!tiff)
         return false;
@@ -81,7 +81,7 @@ bool WriteTiff(const QString& path, const TiffSpec& s) {
         TIFFSetField(tiff, TIFFTAG_COLORMAP, map.data(), green.data(), map.data());
     }
     // Sample bytes from their position alone, so strips and tiles of one
-    // spec hold the same picture.
+    // layout hold the same picture.
     const std::int64_t rowBytes = TIFFScanlineSize64(tiff);
     const auto byteAt = [](std::int64_t x, std::int64_t y) {
         return std::uint8_t((x * 7919 + y * 104729 + (x * y) % 251) >> 3);
@@ -275,7 +275,7 @@ TEST_F(BothReaders, TiffStripsTilesAndDepthsAsQtReadsThem) {
     ExpectSameAsQt(Save(NoiseImage(37, 23, QImage::Format_RGB32), QStringLiteral("turned.tif"),
                         "tiff", -1, QImageIOHandler::TransformationRotate90));
 
-    const TiffSpec specs[] = {
+    const TiffLayout layouts[] = {
         {64, 48, PHOTOMETRIC_RGB, 8, 3, 16},
         {64, 32, PHOTOMETRIC_RGB, 8, 3, 32, COMPRESSION_LZW, ORIENTATION_RIGHTTOP},
         {64, 48, PHOTOMETRIC_RGB, 16, 3, 16},
@@ -290,17 +290,17 @@ TEST_F(BothReaders, TiffStripsTilesAndDepthsAsQtReadsThem) {
         {70, 41, PHOTOMETRIC_RGB, 8, 3, 0, COMPRESSION_NONE, ORIENTATION_TOPLEFT, 0, true},
     };
     int n = 0;
-    for (const TiffSpec& spec : specs) {
+    for (const TiffLayout& layout : layouts) {
         // Qt's reader fails on tiles of 8-bit RGB: the same picture in
         // strips stands in for it.
         const QString strips = Path(QStringLiteral("strips%1.tif").arg(n));
-        TiffSpec stripSpec = spec;
-        stripSpec.tileSize = 0;
-        ASSERT_TRUE(WriteTiff(strips, stripSpec));
+        TiffLayout stripLayout = layout;
+        stripLayout.tileSize = 0;
+        ASSERT_TRUE(WriteTiff(strips, stripLayout));
         ExpectSameAsQt(strips);
-        if (spec.tileSize) {
+        if (layout.tileSize) {
             const QString tiles = Path(QStringLiteral("tiles%1.tif").arg(n));
-            ASSERT_TRUE(WriteTiff(tiles, spec));
+            ASSERT_TRUE(WriteTiff(tiles, layout));
             ExpectSameAsQt(tiles, strips);
         }
         ++n;
