@@ -7,6 +7,7 @@
 // and 3 GB of disk, so it is not among the benchmarks `make bench` runs.
 #include "core/dib.h"
 #include "core/image_library.h"
+#include "plain_read.h"
 #include "resident_memory.h"
 
 #include <QFile>
@@ -69,19 +70,7 @@ void BM_Baseline_ReadFile_Gigapixel(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        QFile file(TheScan().path);
-        file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-        const std::int64_t size = file.size();
-        char* bytes = static_cast<char*>(std::malloc(std::size_t(size)));
-        std::int64_t done = 0;
-        while (bytes && done < size) {
-            const qint64 n = file.read(bytes + done, std::min<std::int64_t>(size - done, 64 << 20));
-            if (n <= 0)
-                break;
-            done += n;
-        }
-        benchmark::DoNotOptimize(bytes);
-        std::free(bytes);
+        const std::int64_t done = ReadWholeFile(TheScan().path);
         state.counters["file_MB"] = double(done) / (1 << 20);
     }
 }

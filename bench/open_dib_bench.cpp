@@ -6,6 +6,7 @@
 // decoders write the rows in place, nothing is held twice.
 #include "core/dib.h"
 #include "core/image_library.h"
+#include "plain_read.h"
 #include "resident_memory.h"
 
 #include <QFile>
@@ -109,24 +110,8 @@ std::pair<std::int64_t, std::int64_t> OpenWithQImageReader(const QString& path) 
     return {image.sizeInBytes(), 0};
 }
 
-// The file read into memory in one go: what any reader of an uncompressed
-// file has to pay at least.
-std::pair<std::int64_t, std::int64_t> ReadWholeFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return {0, 0};
-    const std::int64_t size = file.size();
-    char* bytes = static_cast<char*>(std::malloc(std::size_t(size)));
-    std::int64_t done = 0;
-    while (bytes && done < size) {
-        const qint64 n = file.read(bytes + done, std::min<std::int64_t>(size - done, 64 << 20));
-        if (n <= 0)
-            break;
-        done += n;
-    }
-    benchmark::DoNotOptimize(bytes);
-    std::free(bytes);
-    return {done, 0};
+std::pair<std::int64_t, std::int64_t> ReadFileOnly(const QString& path) {
+    return {ReadWholeFile(path), 0};
 }
 
 void BM_OpenDib_Png8000x6000(benchmark::State& state) {
@@ -150,7 +135,7 @@ void BM_OpenDib_UncompressedTiff8000x6000(benchmark::State& state) {
 }
 
 void BM_Baseline_ReadFile_Tiff8000x6000(benchmark::State& state) {
-    MeasureOpen(state, TheFiles().tiff, ReadWholeFile);
+    MeasureOpen(state, TheFiles().tiff, ReadFileOnly);
 }
 
 void BM_OpenDib_Bmp8000x6000(benchmark::State& state) {
@@ -158,7 +143,7 @@ void BM_OpenDib_Bmp8000x6000(benchmark::State& state) {
 }
 
 void BM_Baseline_ReadFile_Bmp8000x6000(benchmark::State& state) {
-    MeasureOpen(state, TheFiles().bmp, ReadWholeFile);
+    MeasureOpen(state, TheFiles().bmp, ReadFileOnly);
 }
 
 } // namespace
