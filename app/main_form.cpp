@@ -205,6 +205,7 @@ void TMainForm::PaintBox1Paint() {
     const QSize size = paintforexport ? ZoomedPictureSize() : PaintBox1->size();
     const DrawingSettings settings = Settings();
     PaintContext ctx{document, scale, View(), settings, calc};
+    dragLayer_.Drop(); // whatever changed, a drag starts from a fresh layer
     RenderBackBuffer(bit, size, ctx, di);
     if (!donotreallypaint)
         Present();
@@ -236,8 +237,11 @@ void TMainForm::Bildffnen1Click() {
 }
 
 bool TMainForm::LadeBild(const QString& fileName) {
-    dib opened = OpenDibWithFeedback(this, fileName);
+    bool cancelled = false;
+    dib opened = OpenDibWithFeedback(this, fileName, &cancelled);
     if (!opened.poi) {
+        if (cancelled) // the user stopped it: nothing to tell, nothing changes
+            return false;
         CurrentPrompts().ShowMessage(GetMessageText(5), QString(), MessageIcon::None,
                                      MessageButtons::Ok);
         return false;

@@ -5,6 +5,7 @@
 #include "document/view_transform.h"
 #include "editor/editor_host.h"
 #include "editor/modifier_tracker.h"
+#include "render/drag_layer.h"
 #include "render/drawing_settings.h"
 #include "window_prompts.h"
 
@@ -126,6 +127,7 @@ public:
     bool AskForLabels() const override;
     bool BackToPointer() const override;
     void Repaint() override { PaintBox1Paint(); }
+    void RepaintDragged(std::span<const std::uint32_t> moving) override;
     void DrawFeedback(const std::function<void(Canvas&)>& draw) override;
     LabelMeasure MeasureLabel() override;
     std::int32_t HorizontalScroll() const override;
@@ -274,6 +276,7 @@ private:
     DialogWindowPrompts dialogs_;
     WindowPrompts* windowPrompts_ = &dialogs_;
     ModifierTracker modifiers_;
+    DragLayer dragLayer_; // what a drag keeps of the picture and the still elements
     KeyState keys_;
     std::unique_ptr<TViewNavigator> navigator_;
     std::unique_ptr<ResultsListSelection> listSelection_;
