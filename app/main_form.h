@@ -23,6 +23,7 @@ class QLabel;
 class QPrinter;
 class QPushButton;
 class QScrollBar;
+class QSplitter;
 class QStatusBar;
 class QToolButton;
 class QTreeView;
@@ -40,6 +41,8 @@ class TNeigungForm;
 class TmassstabForm;
 class TTranslateForm;
 class TLanguageCommands;
+class TViewNavigator;
+class ResultsListSelection;
 
 // The main window. It owns the document, the picture, the scale and the back
 // buffer for the whole run and wires controls, menus and the drawing surface to
@@ -88,10 +91,15 @@ public:
     void zoomedChange();
     void ScrollBar1Change();
     void ScrollBar2Change();
-    void FormMouseWheelDown();
-    void FormMouseWheelUp();
+    // Wheel turns towards and away from the user: ScrollBar2 moves by
+    // distance (20 for a notch of a classic wheel).
+    void FormMouseWheelDown(std::int32_t distance);
+    void FormMouseWheelUp(std::int32_t distance);
     void HandBtnClick();
     void ShowPicCheckClick();
+    // "An Fenster anpassen": the whole picture on the surface, from its
+    // top-left corner.
+    void AnFensteranpassen1Click();
 
     // Drawing settings.
     void ChooseColorBtnClick();
@@ -141,6 +149,8 @@ public:
     void TranslateWindows();
     // Picture size on the surface at the current zoom.
     QSize ZoomedPictureSize() const;
+    // Width of the results list beside the surface.
+    void SetResultsListWidth(int width);
 
     // The program's arguments; the first after the program name is opened as
     // a picture at the first show.
@@ -167,6 +177,7 @@ public:
     // Controls of the top panel.
     QToolButton* OpenBtn = nullptr;
     TIntSpinEdit* zoomed = nullptr;
+    QToolButton* FitBtn = nullptr;
     TColorSwatch* Shape1 = nullptr;
     QPushButton* ChooseColorBtn = nullptr;
     QPushButton* FontBtn = nullptr;
@@ -188,6 +199,7 @@ public:
     QToolButton* AngleBtn = nullptr;
 
     // Surface, scroll bars, results list, status bar.
+    QSplitter* Splitter1 = nullptr; // surface | results list
     QWidget* ScrollBox1 = nullptr;
     TPaintBox* PaintBox1 = nullptr;
     QScrollBar* ScrollBar1 = nullptr;
@@ -232,6 +244,7 @@ public:
     QAction* Italiano1 = nullptr;
     QAction* bersetzen1 = nullptr;
     QAction* berdasProgramm1 = nullptr;
+    QAction* AnFensteranpassen1 = nullptr;
 
     std::unique_ptr<QPrinter> printer; // the process's current printer
     TAboutBox* AboutBox = nullptr;
@@ -265,4 +278,6 @@ private:
     ModifierTracker modifiers_;
     DragLayer dragLayer_; // what a drag keeps of the picture and the still elements
     KeyState keys_;
+    std::unique_ptr<TViewNavigator> navigator_;
+    std::unique_ptr<ResultsListSelection> listSelection_;
 };

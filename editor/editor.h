@@ -33,6 +33,9 @@ public:
     void Einfgen1Click();
     void Lschen1Click();
     void Beschreibungbearbeiten1Click();
+    // Selects element index alone, as a press of the pointer tool on its
+    // outline does, and repaints; an index past the end changes nothing.
+    void SelectElement(std::uint32_t index);
 
     // Gesture state: the points, the pick and the hand press of the gesture in
     // progress.
