@@ -5,6 +5,7 @@
 #include "document/view_transform.h"
 #include "editor/editor_host.h"
 #include "editor/modifier_tracker.h"
+#include "render/drag_layer.h"
 #include "render/drawing_settings.h"
 #include "window_prompts.h"
 
@@ -22,6 +23,7 @@ class QLabel;
 class QPrinter;
 class QPushButton;
 class QScrollBar;
+class QSplitter;
 class QStatusBar;
 class QToolButton;
 class QTreeView;
@@ -39,6 +41,8 @@ class TNeigungForm;
 class TmassstabForm;
 class TTranslateForm;
 class TLanguageCommands;
+class TViewNavigator;
+class ResultsListSelection;
 
 // The main window. It owns the document, the picture, the scale and the back
 // buffer for the whole run and wires controls, menus and the drawing surface to
@@ -87,10 +91,15 @@ public:
     void zoomedChange();
     void ScrollBar1Change();
     void ScrollBar2Change();
-    void FormMouseWheelDown();
-    void FormMouseWheelUp();
+    // Wheel turns towards and away from the user: ScrollBar2 moves by
+    // distance (20 for a notch of a classic wheel).
+    void FormMouseWheelDown(std::int32_t distance);
+    void FormMouseWheelUp(std::int32_t distance);
     void HandBtnClick();
     void ShowPicCheckClick();
+    // "An Fenster anpassen": the whole picture on the surface, from its
+    // top-left corner.
+    void AnFensteranpassen1Click();
 
     // Drawing settings.
     void ChooseColorBtnClick();
@@ -118,6 +127,7 @@ public:
     bool AskForLabels() const override;
     bool BackToPointer() const override;
     void Repaint() override { PaintBox1Paint(); }
+    void RepaintDragged(std::span<const std::uint32_t> moving) override;
     void DrawFeedback(const std::function<void(Canvas&)>& draw) override;
     LabelMeasure MeasureLabel() override;
     std::int32_t HorizontalScroll() const override;
@@ -139,6 +149,8 @@ public:
     void TranslateWindows();
     // Picture size on the surface at the current zoom.
     QSize ZoomedPictureSize() const;
+    // Width of the results list beside the surface.
+    void SetResultsListWidth(int width);
 
     // The program's arguments; the first after the program name is opened as
     // a picture at the first show.
@@ -165,6 +177,7 @@ public:
     // Controls of the top panel.
     QToolButton* OpenBtn = nullptr;
     TIntSpinEdit* zoomed = nullptr;
+    QToolButton* FitBtn = nullptr;
     TColorSwatch* Shape1 = nullptr;
     QPushButton* ChooseColorBtn = nullptr;
     QPushButton* FontBtn = nullptr;
@@ -186,6 +199,7 @@ public:
     QToolButton* AngleBtn = nullptr;
 
     // Surface, scroll bars, results list, status bar.
+    QSplitter* Splitter1 = nullptr; // surface | results list
     QWidget* ScrollBox1 = nullptr;
     TPaintBox* PaintBox1 = nullptr;
     QScrollBar* ScrollBar1 = nullptr;
@@ -230,6 +244,7 @@ public:
     QAction* Italiano1 = nullptr;
     QAction* bersetzen1 = nullptr;
     QAction* berdasProgramm1 = nullptr;
+    QAction* AnFensteranpassen1 = nullptr;
 
     std::unique_ptr<QPrinter> printer; // the process's current printer
     TAboutBox* AboutBox = nullptr;
@@ -261,5 +276,8 @@ private:
     DialogWindowPrompts dialogs_;
     WindowPrompts* windowPrompts_ = &dialogs_;
     ModifierTracker modifiers_;
+    DragLayer dragLayer_; // what a drag keeps of the picture and the still elements
     KeyState keys_;
+    std::unique_ptr<TViewNavigator> navigator_;
+    std::unique_ptr<ResultsListSelection> listSelection_;
 };

@@ -145,6 +145,20 @@ void TMainForm::DrawFeedback(const std::function<void(Canvas&)>& draw) {
     Present();
 }
 
+// A movement of a drag: the moving elements over the layer of everything
+// else, then the results, whose values of the moving elements changed.
+void TMainForm::RepaintDragged(std::span<const std::uint32_t> moving) {
+    if (paintforexport || donotreallypaint) {
+        PaintBox1Paint();
+        return;
+    }
+    const DrawingSettings settings = Settings();
+    PaintContext ctx{document, scale, View(), settings, calc};
+    dragLayer_.Render(bit, PaintBox1->size(), ctx, di, moving);
+    Present();
+    ListObjekte();
+}
+
 LabelMeasure TMainForm::MeasureLabel() {
     return CanvasTextMeasure(ScaledLabelFont(Settings(), View()));
 }

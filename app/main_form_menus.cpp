@@ -67,7 +67,8 @@ void TMainForm::BuildMenus() {
     Scannerwhlen1 = Entry(datei, "Scannerwhlen1", QStringLiteral("Scanner wählen..."));
     datei->addSeparator();
     Beenen1 = Entry(datei, "Beenen1", QStringLiteral("Beenden"));
-    Beenen1->setShortcut(QKeySequence::Quit);
+    // Ctrl+Q itself: some platforms give the standard Quit key no binding.
+    Beenen1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     QMenu* bearbeiten = menuBar()->addMenu(QStringLiteral("Bearbeiten"));
     bearbeiten->setObjectName(QStringLiteral("Bearbeiten1"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dib.h"
+#include "open_progress.h"
 
 #include <QString>
 
@@ -27,7 +28,16 @@ QString GetDIBOpenFilter(const TextTranslation& translate = [](const QString& te
 // everything else 24-bit blue-green-red. Transparency is laid over white and
 // the orientation the file records is applied. The caller owns the result and
 // releases it with FreeDib.
-dib OpenDib(const QString& fileName);
+//
+// JPEG, PNG, TIFF and BMP files are read by readers of our own that write the
+// rows straight into the picture; Qt's reader takes every other format and
+// whatever variant ours leave to it. progress, when given, hears the rows
+// done and can stop the open.
+dib OpenDib(const QString& fileName, OpenProgress* progress = nullptr);
+
+// Which readers an open may use; OpenDib uses all. Tests compare the two.
+enum class PictureReaders { All, OursOnly, QtOnly };
+dib OpenDib(const QString& fileName, OpenProgress* progress, PictureReaders readers);
 
 // A picture of that size and depth (1, 4, 8, 16, 24 or 32 bits) with `bytew`
 // set and zero-filled rows. colorCount entries of the colour table are copied

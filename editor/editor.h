@@ -35,6 +35,9 @@ public:
     void Einfgen1Click();
     void Lschen1Click();
     void Beschreibungbearbeiten1Click();
+    // Selects element index alone, as a press of the pointer tool on its
+    // outline does, and repaints; an index past the end changes nothing.
+    void SelectElement(std::uint32_t index);
 
     // The measuring gesture in progress.
     const Gesture& CurrentGesture() const { return gesture_; }
@@ -66,4 +69,7 @@ private:
     Telemente kopie{};
     bool kopiert = false;
     TVertex* kopieCursor_ = nullptr;
+    // A movement drew the moving element over the others: the release
+    // repaints in list order.
+    bool movedOnTop_ = false;
 };
