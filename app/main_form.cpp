@@ -55,6 +55,7 @@ TMainForm::TMainForm(QWidget* parent)
         *ListView1, *results, [this](std::uint32_t element) { editor->SelectElement(element); });
     WireControls();
     WireEditor();
+    WireHistory();
     WireLanguages();
     resize(904, 555 + menuBar()->sizeHint().height());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -246,8 +247,7 @@ bool TMainForm::LadeBild(const QString& fileName) {
                                      MessageButtons::Ok);
         return false;
     }
-    FreeDib(di);
-    di = opened;
+    ReplacePicture(opened);
     zoomed->setValue(FitZoom(PaintBox1->width(), DibWidth(di)));
     navigator_->ShowTopLeft();
     if (PfeillngeundSchriftgrebeimffneneinesBildesautomatischvoreinstellen1->isChecked()) {

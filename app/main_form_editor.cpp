@@ -44,20 +44,23 @@ const std::array<std::pair<Tool, QToolButton * TMainForm::*>, 11> kToolButtons =
 } // namespace
 
 void TMainForm::WireEditor() {
-    editor = std::make_unique<TEditor>(document, scale, *this, *this);
+    editor = std::make_unique<TEditor>(document, scale, di, *this, *this);
     PaintBox1->onMouseDown = [this](Qt::MouseButton button, int x, int y,
                                     Qt::KeyboardModifiers mods) {
         keys_ = modifiers_.At(mods);
         editor->PaintBox1MouseDown(button, x, y);
+        PointerEventDone(x, y);
     };
     PaintBox1->onMouseMove = [this](int x, int y, Qt::KeyboardModifiers mods) {
         keys_ = modifiers_.At(mods);
         editor->PaintBox1MouseMove(x, y);
+        PointerEventDone(x, y);
     };
     PaintBox1->onMouseUp = [this](Qt::MouseButton button, int x, int y,
                                   Qt::KeyboardModifiers mods) {
         keys_ = modifiers_.At(mods);
         editor->PaintBox1MouseUp(button, x, y);
+        PointerEventDone(x, y);
     };
     connect(Neu1, &QAction::triggered, this, [this] { editor->Neu1Click(); });
     connect(Kopieren1, &QAction::triggered, this, [this] { editor->Kopieren1Click(); });
@@ -111,7 +114,7 @@ void TMainForm::Grafisch1Click() {
     massstabBtnClick();
 }
 
-bool TMainForm::Numerisch1Click() {
+bool TMainForm::Numerisch() {
     if (!massstabForm)
         return false;
     const std::optional<ScaleDialogValues> values =

@@ -10,27 +10,6 @@
 
 namespace {
 
-// Points 1 … 3 and the vertices of one element, to show it displaced and put
-// it back exactly as it was.
-struct ElementPlace {
-    double x1, y1, x2, y2, x3, y3;
-    std::vector<TVertex> vertices;
-};
-
-ElementPlace SavePlace(const Telemente& e) {
-    ElementPlace place{e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, {}};
-    for (std::uint32_t k = 0; k < VertexCount(e); ++k)
-        place.vertices.push_back(VertexAt(e, k));
-    return place;
-}
-
-void RestorePlace(Telemente& e, const ElementPlace& place) {
-    e.x1 = place.x1, e.y1 = place.y1, e.x2 = place.x2, e.y2 = place.y2, e.x3 = place.x3,
-    e.y3 = place.y3;
-    for (std::uint32_t k = 0; k < place.vertices.size() && k < VertexCount(e); ++k)
-        e.vert->at(k) = place.vertices[k];
-}
-
 // Displacement of an element move: the integer pointer difference times 100,
 // divided by the zoom.
 double MoveDelta(std::int32_t now, std::int32_t start, std::int32_t zoom) {
@@ -50,18 +29,20 @@ void TEditor::DisplaceElement(std::uint32_t i, double dx, double dy) {
 }
 
 void TEditor::PaintBox1MouseMove(std::int32_t X, std::int32_t Y) {
+    pointerX_ = X;
+    pointerY_ = Y;
     const ViewTransform view = host_.View();
     if (pick.inmove) {
         if (static_cast<std::uint32_t>(pick.moveobj) >= document_.count())
             return;
         const auto i = static_cast<std::uint32_t>(pick.moveobj);
-        const ElementPlace place = SavePlace(document_[i]);
+        const ElementPlace place = ElementPlace::Of(document_[i]);
         DisplaceElement(i, MoveDelta(X, pick.movex, view.zoom),
                         MoveDelta(Y, pick.movey, view.zoom));
         const std::uint32_t moving[] = {i};
         host_.RepaintDragged(moving);
         movedOnTop_ = true;
-        RestorePlace(document_[i], place);
+        place.ApplyTo(document_[i]);
         lastMoveX_ = X;
         lastMoveY_ = Y;
         return;
@@ -133,14 +114,20 @@ void TEditor::EndDrags() {
     movedOnTop_ = false;
     if (pick.inmove) {
         pick.inmove = false;
-        if (static_cast<std::uint32_t>(pick.moveobj) < document_.count()) {
+        const auto i = static_cast<std::uint32_t>(pick.moveobj);
+        if (i < document_.count()) {
+            auto before = ElementsPlaced::Before(document_, {i});
             const std::int32_t zoom = host_.View().zoom;
-            DisplaceElement(static_cast<std::uint32_t>(pick.moveobj),
-                            MoveDelta(lastMoveX_, pick.movex, zoom),
+            DisplaceElement(i, MoveDelta(lastMoveX_, pick.movex, zoom),
                             MoveDelta(lastMoveY_, pick.movey, zoom));
+            RecordPlaces("Verschieben", std::move(before));
         }
     }
-    pick.dragpoint = false;
+    if (pick.dragpoint) {
+        pick.dragpoint = false;
+        RecordPlaces("Punkt verschieben", std::move(dragBefore_));
+        dragBefore_.clear();
+    }
     inhand = false;
 }
 
@@ -151,8 +138,10 @@ void TEditor::PaintBox1MouseUp(Qt::MouseButton, std::int32_t X, std::int32_t Y) 
         if (static_cast<std::uint32_t>(pick.moveobj) >= document_.count())
             return;
         const std::int32_t zoom = host_.View().zoom;
-        DisplaceElement(static_cast<std::uint32_t>(pick.moveobj), MoveDelta(X, pick.movex, zoom),
-                        MoveDelta(Y, pick.movey, zoom));
+        const auto i = static_cast<std::uint32_t>(pick.moveobj);
+        auto before = ElementsPlaced::Before(document_, {i});
+        DisplaceElement(i, MoveDelta(X, pick.movex, zoom), MoveDelta(Y, pick.movey, zoom));
+        RecordPlaces("Verschieben", std::move(before));
         // The last movement showed the element where the pointer was then,
         // drawn over the others; the release shows where it is stored now, in
         // list order.
@@ -166,6 +155,8 @@ void TEditor::PaintBox1MouseUp(Qt::MouseButton, std::int32_t X, std::int32_t Y) 
     }
     if (pick.dragpoint) {
         pick.dragpoint = false;
+        RecordPlaces("Punkt verschieben", std::move(dragBefore_));
+        dragBefore_.clear();
         host_.Repaint();
     }
 }

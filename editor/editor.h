@@ -2,6 +2,8 @@
 
 #include "editor_host.h"
 #include "gesture.h"
+#include "history.h"
+#include "work_changes.h"
 
 #include "document/measure.h"
 
@@ -14,7 +16,9 @@
 // here. Everything visible goes through the host.
 class TEditor {
 public:
-    TEditor(TDocument& document, Scale& scale, EditorHost& host, EditorPrompts& prompts);
+    // picture is the work's picture, for the history.
+    TEditor(TDocument& document, Scale& scale, dib& picture, EditorHost& host,
+            EditorPrompts& prompts);
     ~TEditor();
 
     TEditor(const TEditor&) = delete;
@@ -42,6 +46,29 @@ public:
     // The measuring gesture in progress.
     const Gesture& CurrentGesture() const { return gesture_; }
 
+    // The history of the work. Undo and redo first end what is in progress
+    // (a gesture as Escape would, any drag), then repaint.
+    THistory& History() { return history_; }
+    void Undo();
+    void Redo();
+    // Ends a gesture in progress as Escape does and any drag, so that a
+    // command that changes the work starts from a settled one.
+    void Settle();
+
+    // Escape: abandons the gesture in progress as a right-button press would,
+    // without the label prompt.
+    void Escape();
+    // An arrow key (dx, dy of -1, 0, 1), ten times with Shift: with the
+    // pointer tool the selected elements move by that many surface pixels,
+    // one history step per run of keys; with a handle under the pointer, or
+    // with any other tool, the pointer moves instead so that the next press
+    // lands exactly.
+    void ArrowKey(std::int32_t dx, std::int32_t dy, bool large);
+    // What the status bar says the next press does, translated.
+    QString Guidance() const;
+    // A handle of a selected element is being dragged.
+    bool DraggingHandle() const { return pick.dragpoint; }
+
 private:
     void NormalPress(std::int32_t X, std::int32_t Y);
     void RightPress();
@@ -50,10 +77,19 @@ private:
     void DisplaceElement(std::uint32_t i, double dx, double dy);
     void ReleaseCopy();
 
+    void RecordPlaces(const char* text, std::vector<ElementsPlaced::Entry> before, int key = -1);
+    void AppendedStep(const char* text);
+    void RecordRemoved(const char* text, std::vector<std::uint32_t> indices);
+
     TDocument& document_;
     EditorHost& host_;
     EditorPrompts& prompts_;
+    THistory history_;
     Gesture gesture_;
+    // Where the elements of a handle drag were when it began.
+    std::vector<ElementsPlaced::Entry> dragBefore_;
+    // The pointer's last position on the surface.
+    std::int32_t pointerX_ = 0, pointerY_ = 0;
 
     // Drag state: the pick of the last pointer press, the hand press, and
     // the displacement of a handle drag.

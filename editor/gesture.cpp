@@ -1,7 +1,10 @@
 #include "gesture.h"
 
 #include "core/owned_text.h"
+#include "work_changes.h"
+
 #include "document/hit_testing.h"
+#include "i18n/translateunit.h"
 #include "render/canvas.h"
 #include "render/primitives.h"
 
@@ -108,10 +111,20 @@ std::optional<double> Gesture::CreateElement(std::int32_t kind) {
 void Gesture::Finish() {
     host.Repaint();
     AskLabel();
+    RecordPlaced();
     PointerOption();
 }
 
-void Gesture::End(bool closePolygon) {
+void Gesture::RecordPlaced() {
+    if (!history || !HasLastElement())
+        return;
+    Changes changes;
+    changes.push_back(std::make_unique<ElementsAdded>(std::vector<std::uint32_t>{LastIndex()}));
+    const char* text = Last().typ == elText ? "Beschriftung hinzufügen" : "Messung hinzufügen";
+    history->Record(TranslateText(QString::fromUtf8(text)), std::move(changes));
+}
+
+void Gesture::End(bool closePolygon, bool ask) {
     const bool finished = inlinie && document.lastnr > 0 && HasLastElement();
     inlinie = false;
     if (finished && closePolygon) {
@@ -122,8 +135,11 @@ void Gesture::End(bool closePolygon) {
         }
     }
     host.Repaint();
-    if (finished)
-        AskLabel();
+    if (finished) {
+        if (ask)
+            AskLabel();
+        RecordPlaced();
+    }
     PointerOption();
 }
 

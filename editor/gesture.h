@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor_host.h"
+#include "history.h"
 
 #include "document/measure.h"
 
@@ -30,6 +31,7 @@ public:
     Scale& scale;
     EditorHost& host;
     EditorPrompts& prompts;
+    THistory* history = nullptr;
 
     bool HasLastElement() const { return document.count() > 0; }
     std::uint32_t LastIndex() const { return document.count() - 1; }
@@ -53,12 +55,16 @@ public:
         starty = endy;
     }
 
-    // A measurement is finished: repaint, label prompt, pointer option.
+    // A measurement is finished: repaint, label prompt, its history step,
+    // pointer option.
     void Finish();
-    // Ends the gesture as a right-button press does. Only a gesture whose
-    // element exists finishes a measurement: only then is a polygon closed
-    // (when asked for) and a label asked.
-    void End(bool closePolygon);
+    // Ends the gesture as a right-button press does (Escape: without the
+    // label prompt). Only a gesture whose element exists finishes a
+    // measurement: only then is a polygon closed (when asked for), a label
+    // asked and the step recorded.
+    void End(bool closePolygon, bool ask = true);
+    // The last element, just finished, as one history step.
+    void RecordPlaced();
     // "Bezeichnung für Elemente gleich mit abfragen": asks for the last
     // element's label, the field preset with the label it has.
     void AskLabel();

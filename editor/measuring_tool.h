@@ -7,10 +7,10 @@
 #include <cstdint>
 
 // One measuring tool: its press sequence, the rubber band between presses,
-// what the status bar says the next press does, and the history entry of the
-// element it makes. A tool holds no state: the gesture in progress belongs to
-// the dispatcher, and a press continues it under the rules of whichever tool
-// is down then.
+// what the status bar says the next press does, and the history step of the
+// element it makes (Gesture::RecordPlaced, or the scale tool's own). A tool holds no state: the
+// gesture in progress belongs to the dispatcher, and a press continues it under the rules of
+// whichever tool is down then.
 class MeasuringTool {
 public:
     virtual ~MeasuringTool() = default;
@@ -31,8 +31,6 @@ public:
     virtual bool Previews() const { return false; }
     // The next step in German, for the status bar.
     virtual const char* NextStep(const Gesture& gesture) const = 0;
-    // The history entry of a finished element, in German.
-    virtual const char* StepText() const { return "Messung hinzufügen"; }
 };
 
 // The handler of a tool; null for the pointer, the hand and no tool.

@@ -4,15 +4,33 @@
 
 #include "measuring_tool.h"
 
-TEditor::TEditor(TDocument& document, Scale& scale, EditorHost& host, EditorPrompts& prompts)
+#include "i18n/translateunit.h"
+
+namespace {
+
+// Arrow keys in a run fold into one step under this key.
+constexpr int kNudgeKey = 1;
+
+} // namespace
+
+TEditor::TEditor(TDocument& document, Scale& scale, dib& picture, EditorHost& host,
+                 EditorPrompts& prompts)
     : document_(document), host_(host), prompts_(prompts),
-      gesture_(document, scale, host, prompts) {}
+      history_(Work{document, scale, picture, [&host] { return host.ScaleLineShown(); },
+                    [&host](bool shown) { host.SetScaleLineShown(shown); }},
+               [&host] { host.Repaint(); }),
+      gesture_(document, scale, host, prompts) {
+    gesture_.history = &history_;
+}
 
 TEditor::~TEditor() {
     ReleaseCopy();
 }
 
 void TEditor::PaintBox1MouseDown(Qt::MouseButton button, std::int32_t X, std::int32_t Y) {
+    history_.Seal();
+    pointerX_ = X;
+    pointerY_ = Y;
     if (button == Qt::RightButton)
         RightPress();
     else
@@ -25,6 +43,16 @@ void TEditor::NormalPress(std::int32_t X, std::int32_t Y) {
         const bool repaint = PickAtPress(document_, host_.View(), X, Y, host_.MeasureLabel(), pick);
         lastMoveX_ = X;
         lastMoveY_ = Y;
+        dragBefore_.clear();
+        if (pick.dragpoint) {
+            std::vector<std::uint32_t> dragged;
+            for (std::uint32_t i = 0; i < document_.count(); ++i) {
+                const Telemente& e = document_[i];
+                if (e.dragvert || e.dragit1 || e.dragit2 || e.dragit3 || e.dragit4)
+                    dragged.push_back(i);
+            }
+            dragBefore_ = ElementsPlaced::Before(document_, dragged);
+        }
         if (repaint)
             host_.Repaint();
         return;
@@ -49,4 +77,76 @@ void TEditor::NormalPress(std::int32_t X, std::int32_t Y) {
 void TEditor::RightPress() {
     EndDrags();
     gesture_.End(host_.ToolDown() == Tool::Polygon);
+}
+
+void TEditor::Escape() {
+    history_.Seal();
+    if (gesture_.inlinie)
+        gesture_.End(host_.ToolDown() == Tool::Polygon, false);
+}
+
+void TEditor::Settle() {
+    history_.Seal();
+    EndDrags();
+    if (gesture_.inlinie)
+        gesture_.End(host_.ToolDown() == Tool::Polygon, false);
+}
+
+void TEditor::Undo() {
+    Settle();
+    history_.Undo();
+}
+
+void TEditor::Redo() {
+    Settle();
+    history_.Redo();
+}
+
+void TEditor::ArrowKey(std::int32_t dx, std::int32_t dy, bool large) {
+    const std::int32_t step = large ? 10 : 1;
+    dx *= step;
+    dy *= step;
+    const ViewTransform view = host_.View();
+    std::vector<std::uint32_t> selected;
+    for (std::uint32_t i = 0; i < document_.count(); ++i)
+        if (document_[i].selected)
+            selected.push_back(i);
+    const bool moveElements = host_.ToolDown() == Tool::Zeiger && !selected.empty() &&
+                              !pick.inmove && !pick.dragpoint && !gesture_.inlinie &&
+                              !HandleUnderPointer(document_, view, pointerX_, pointerY_);
+    if (!moveElements) {
+        host_.MovePointerBy(dx, dy);
+        return;
+    }
+    std::vector<ElementsPlaced::Entry> before = ElementsPlaced::Before(document_, selected);
+    for (const std::uint32_t i : selected)
+        DisplaceElement(i, static_cast<double>(dx * 100) / view.zoom,
+                        static_cast<double>(dy * 100) / view.zoom);
+    RecordPlaces("Verschieben", std::move(before), kNudgeKey);
+    host_.Repaint();
+}
+
+void TEditor::RecordPlaces(const char* text, std::vector<ElementsPlaced::Entry> before, int key) {
+    auto change = ElementsPlaced::Since(document_, std::move(before));
+    if (!change)
+        return;
+    Changes changes;
+    changes.push_back(std::move(change));
+    history_.Record(TranslateText(QString::fromUtf8(text)), std::move(changes), key);
+}
+
+QString TEditor::Guidance() const {
+    const Tool tool = host_.ToolDown();
+    if (const MeasuringTool* handler = MeasuringToolFor(tool)) {
+        QString text = TranslateText(QString::fromUtf8(handler->NextStep(gesture_)));
+        if (gesture_.inlinie)
+            text += QStringLiteral("; ") + TranslateText(QStringLiteral("Esc bricht ab"));
+        return text;
+    }
+    if (tool == Tool::Zeiger)
+        return TranslateText(QStringLiteral(
+            "Klicken Sie ein Element an; Pfeiltasten verschieben es, Umschalt mal zehn"));
+    if (tool == Tool::Hand)
+        return TranslateText(QStringLiteral("Ziehen Sie, um die Ansicht zu verschieben"));
+    return QString();
 }

@@ -37,6 +37,7 @@ public:
                 }
             }
             g.AskLabel();
+            g.RecordPlaced();
         }
         g.PointerOption();
     }

@@ -1,11 +1,12 @@
 // The graphical calibration: the two ends of a line of known length. The new
 // reference line replaces the old one, and the scale dialog opens with the
-// line's length as pixels and as the real length to overwrite. Left
-// unconfirmed, the old line and the old scale come back.
+// line's length as pixels and as the real length to overwrite. Confirmed, the
+// whole calibration is one history step; left unconfirmed, the old line and
+// the old scale come back.
 #include "editor/measuring_tool.h"
+#include "editor/work_changes.h"
 
-#include <utility>
-#include <vector>
+#include "i18n/translateunit.h"
 
 namespace {
 
@@ -15,24 +16,23 @@ public:
 
     void Continue(Gesture& g, std::int32_t X, std::int32_t Y) const override {
         g.TakePoint(PointRule::AxisLock, X, Y);
-        Lines old = TakeScaleLines(g.document);
+        std::unique_ptr<ElementsRemoved> old = ElementsRemoved::Take(g.document, ScaleLines(g));
         const std::optional<double> length = g.CreateElement(elMassstab);
         g.Advance();
         g.inlinie = false;
-        const Scale before = g.scale;
+        const ScaleChanged::State before{g.scale, g.host.ScaleLineShown()};
         if (length) {
             g.scale.mas1 = *length;
             g.scale.mas2 = *length;
         }
         if (length && g.host.Numerisch()) {
-            for (auto [index, line] : old)
-                ReleaseElementContents(line);
+            Record(g, std::move(old), before);
         } else {
             if (length)
                 if (auto line = g.document.TakeElement(g.LastIndex()))
                     ReleaseElementContents(*line);
-            PutBack(g.document, old);
-            g.scale = before;
+            old->Restore(g.document);
+            g.scale = before.scale;
             g.host.Repaint();
         }
         g.PointerOption();
@@ -44,25 +44,26 @@ public:
     }
 
 private:
-    // Reference lines taken out of the document, from the last index down.
-    using Lines = std::vector<std::pair<std::uint32_t, Telemente>>;
-
-    static Lines TakeScaleLines(TDocument& document) {
-        Lines taken;
-        for (std::int64_t i = static_cast<std::int64_t>(document.count()) - 1; i >= 0; --i) {
-            const auto index = static_cast<std::uint32_t>(i);
-            if (document[index].typ != elMassstab)
-                continue;
-            if (const auto line = document.TakeElement(index))
-                taken.emplace_back(index, *line);
-        }
-        return taken;
+    static std::vector<std::uint32_t> ScaleLines(const Gesture& g) {
+        std::vector<std::uint32_t> lines;
+        for (std::uint32_t i = 0; i < g.document.count(); ++i)
+            if (g.document[i].typ == elMassstab)
+                lines.push_back(i);
+        return lines;
     }
 
-    static void PutBack(TDocument& document, Lines& lines) {
-        for (auto it = lines.rbegin(); it != lines.rend(); ++it)
-            if (!document.PutElement(it->first, it->second))
-                ReleaseElementContents(it->second);
+    static void Record(Gesture& g, std::unique_ptr<ElementsRemoved> old,
+                       const ScaleChanged::State& before) {
+        if (!g.history)
+            return;
+        Changes changes;
+        changes.push_back(std::move(old));
+        changes.push_back(
+            std::make_unique<ElementsAdded>(std::vector<std::uint32_t>{g.LastIndex()}));
+        changes.push_back(std::make_unique<ScaleChanged>(
+            before, ScaleChanged::State{g.scale, g.host.ScaleLineShown()}));
+        g.history->Record(TranslateText(QStringLiteral("Maßstab grafisch ermitteln")),
+                          std::move(changes));
     }
 };
 

@@ -25,6 +25,7 @@ public:
                 e->x1 = e->x2 = g.startx;
                 e->y1 = e->y2 = g.starty;
                 g.document.SetLabel(g.LastIndex(), *text);
+                g.RecordPlaced();
             }
         }
         g.host.Repaint();
@@ -51,7 +52,6 @@ public:
     const char* NextStep(const Gesture&) const override {
         return "Klicken Sie, wo die Beschriftung stehen soll";
     }
-    const char* StepText() const override { return "Beschriftung hinzufügen"; }
 };
 
 } // namespace

@@ -22,7 +22,7 @@ public:
 
 class EditorTest : public ::testing::Test {
 protected:
-    EditorTest() : host(document, scale), editor(document, scale, host, host) {
+    EditorTest() : host(document, scale), editor(document, scale, picture, host, host) {
         scale.mas1 = scale.mas2 = 1.0;
     }
 
@@ -49,6 +49,7 @@ protected:
 
     TDocument document;
     Scale scale;
+    dib picture{};
     ScriptedHost host;
     TEditor editor;
 };

@@ -25,6 +25,8 @@ public:
     int presents = 0;
     int numerisch = 0;
     bool numerischConfirmed = true;
+    bool scaleLineShown = true;
+    std::int32_t pointerX = 0, pointerY = 0;
     std::int32_t scrollH = 0, scrollV = 0;
     RecordingCanvas feedback;
     std::deque<std::optional<QString>> labelAnswers;
@@ -66,6 +68,12 @@ public:
     void SetScrollQuietly(std::int32_t h, std::int32_t v) override {
         scrollH = std::clamp(h, -10000, 10000);
         scrollV = std::clamp(v, -10000, 10000);
+    }
+    bool ScaleLineShown() const override { return scaleLineShown; }
+    void SetScaleLineShown(bool shown) override { scaleLineShown = shown; }
+    void MovePointerBy(std::int32_t dx, std::int32_t dy) override {
+        pointerX += dx;
+        pointerY += dy;
     }
     bool Numerisch() override {
         ++numerisch;
