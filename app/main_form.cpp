@@ -11,6 +11,7 @@
 #include "core/image_library.h"
 #include "core/prompts.h"
 #include "document/results_model.h"
+#include "document/setting_limits.h"
 #include "editor/editor.h"
 #include "i18n/message_catalogue.h"
 #include "i18n/program_folder.h"
@@ -48,6 +49,7 @@ TMainForm::TMainForm(QWidget* parent)
     FormCreate();
     WireControls();
     WireEditor();
+    WireProject();
     resize(904, 555 + menuBar()->sizeHint().height());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -96,6 +98,7 @@ void TMainForm::FormShow() {
     TranslateMessages();
     SetCurrentLanguage(languagesetto);
     scale.einh = GetMessageText(3);
+    project_.saved.Remember(document, scale);
     // Only the first argument counts, and always as a picture.
     if (commandLine.size() > 1)
         LadeBild(commandLine.at(1));
@@ -214,8 +217,9 @@ void TMainForm::Nachkommastellen1Click() {
 }
 
 void TMainForm::Bildffnen1Click() {
-    const QString fileName =
-        windowPrompts_->OpenFileName(this, QtFileFilter(OpenDialog1Filter), QStringLiteral("bmp"));
+    const QString fileName = windowPrompts_->OpenFileName(this, {QStringLiteral("OpenDialog1"),
+                                                                 QtFileFilter(OpenDialog1Filter),
+                                                                 QStringLiteral("bmp"), QString()});
     if (!fileName.isEmpty())
         LadeBild(fileName);
 }
@@ -229,11 +233,12 @@ bool TMainForm::LadeBild(const QString& fileName) {
     }
     FreeDib(di);
     di = opened;
-    zoomed->setValue(FitZoom(PaintBox1->width(), DibWidth(di)));
+    project_.saved.PictureReplaced();
+    const PictureFit fit = FitPicture(PaintBox1->width(), DibWidth(di));
+    zoomed->setValue(fit.zoom);
     if (PfeillngeundSchriftgrebeimffneneinesBildesautomatischvoreinstellen1->isChecked()) {
-        const int zoom = zoomed->value();
-        PfeillangEd->setValue(AdaptedArrowLength(zoom));
-        labelFont.height = AdaptedFontHeight(zoom);
+        PfeillangEd->setValue(fit.arrowLength);
+        labelFont.height = fit.fontHeight;
     }
     PaintBox1Paint();
     return true;

@@ -42,3 +42,18 @@ WorkSnapshot SnapshotOf(const TDocument& document, const Scale& scale) {
     }
     return snapshot;
 }
+
+void SavedWork::Remember(const TDocument& document, const Scale& scale) {
+    saved_ = SnapshotOf(document, scale);
+    savedPicture_ = picture_;
+}
+
+bool SavedWork::ElementsAtRisk(const TDocument& document) const {
+    if (document.count() == 0)
+        return false;
+    return picture_ != savedPicture_ || !SnapshotOf(document, saved_.scale).SameElements(saved_);
+}
+
+bool SavedWork::WorkAtRisk(const TDocument& document, const Scale& scale) const {
+    return ElementsAtRisk(document) || !saved_.SameScaleAs(scale);
+}

@@ -16,6 +16,7 @@ TranslationRow* arow = nullptr;
 TranslationTable table(&arow);
 TranslationIndex translationIndex;
 std::int32_t currentLanguage = 0;
+bool fileWritable = true;
 
 // The table lives as long as the process; its texts are released at the end
 // like everything else the program owns.
@@ -81,7 +82,12 @@ void LoadTranslation() {
 }
 
 void SaveTranslation() {
-    SaveTranslationFile(TranslationFilePath(), table);
+    if (fileWritable)
+        SaveTranslationFile(TranslationFilePath(), table);
+}
+
+void SetTranslationFileWritable(bool writable) {
+    fileWritable = writable;
 }
 
 void TranslateText(const QString& text, QString& result) {

@@ -21,8 +21,14 @@ void DoneTranslation();
 // Fills the empty table from the file; part of InitTranslation.
 void LoadTranslation();
 
-// Writes the whole table to the file; fails silently.
+// Writes the whole table to the file; fails silently. Does nothing while the
+// file is kept read-only.
 void SaveTranslation();
+
+// Whether the table may rewrite the file (it may, by default). A program that
+// only reads work, such as the export tool, turns this off: texts it looks up
+// are added to the table in memory only.
+void SetTranslationFileWritable(bool writable);
 
 // The translation of text in the active language, with the caller's outer
 // blanks (U+0020) kept. A text of blanks only, a text whose active column is
