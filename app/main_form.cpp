@@ -37,7 +37,6 @@
 #include <QWheelEvent>
 #include <QWindow>
 
-#include <cstring>
 
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent), commandLine(QCoreApplication::arguments()) {
@@ -68,10 +67,7 @@ void TMainForm::FormCreate() {
     scale.mas2 = 1.0;
     QLocale::setDefault(QLocale::c());
     OpenDialog1Filter = GetDIBOpenFilter();
-    di = newdib(320, 320, 24, {}, 0);
-    if (di.poi)
-        std::memset(di.poi, 255,
-                    static_cast<std::size_t>(DibHeight(di)) * static_cast<std::size_t>(di.bytew));
+    di = PlaceholderDib();
     bit = QImage();
     PaintBox1->SetBuffer(&bit);
     results = new ResultsModel(this);

@@ -134,11 +134,8 @@ bool TMainForm::openprojekt(const QString& fileName) {
         ShowFailure(result);
         return false;
     }
-    document.Swap(read.document);
+    TakeDocumentAndPicture(read, document, di);
     editor->WorkReplaced();
-    FreeDib(di);
-    di = read.picture;
-    read.picture = dib{};
     project_.saved.PictureReplaced();
     ApplyProjectSettings(OpenedSettings(read.settings));
     if (read.scale)

@@ -28,13 +28,13 @@ public:
     // False when the temporary file could not be created.
     bool IsOpen() const { return open_; }
     bool Write(const void* source, std::size_t n) override;
+    // Writes the gathered bytes out; false when this or an earlier write failed.
+    bool Flush();
     // Renames the temporary file over the old one, only when every write
     // succeeded; false otherwise, with the old file untouched.
     bool Commit();
 
 private:
-    bool Flush();
-
     QSaveFile file_;
     std::vector<std::uint8_t> buffer_;
     bool open_ = false;

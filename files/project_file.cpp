@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -273,6 +274,11 @@ ProjectResult ReadProject(ByteSource& file, ProjectData& data) {
     if (result.Ok())
         result = ReadScale(file, data.scale);
     return result;
+}
+
+void TakeDocumentAndPicture(ProjectData& data, TDocument& document, dib& picture) {
+    document.Swap(data.document);
+    std::swap(picture, data.picture);
 }
 
 ProjectResult saveprojekt(const QString& fileName, const TDocument& document, const dib& picture,

@@ -42,6 +42,10 @@ struct ProjectData {
     std::optional<Scale> scale; // absent in files that end after the font
 };
 
+// Puts the document and the picture read in place of the open ones; those
+// go to data, which releases them.
+void TakeDocumentAndPicture(ProjectData& data, TDocument& document, dib& picture);
+
 // The outcome of saving or opening and the message a user sees for it.
 struct ProjectResult {
     enum class Status {

@@ -13,7 +13,11 @@
 
 #include <QAction>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -255,3 +259,59 @@ TEST(NumberFields, TakeValuesAsTheirRulesSay) {
 }
 
 } // namespace
+
+// The real tarnivo-export on the project the window saved gives the results
+// list the window shows, and the derived values the window's repaint left.
+TEST_F(ProjectTest, TheExportToolGivesWhatTheWindowShows) {
+    TMainForm& m = Main();
+    Draw();
+    Choose(m.AngleBtn);
+    Click(200, 300), Click(260, 300), Click(260, 250);
+    m.scale = {37, 1.5, QStringLiteral("m")};
+    m.DecimalsOther = 3;
+    m.zoomed->setValue(170);
+    m.labelFont.height = -54; // stored as 40 points, which open as −53 pixels
+    m.PaintBox1Paint();
+    dialogs.saveAnswer = TempPath("plan.ver");
+    ASSERT_TRUE(m.Projektspeichern1Click());
+    const QStringList shown = ResultCells(*m.results);
+    // The derived values to compare are those of the repaint after an open.
+    ASSERT_TRUE(m.openprojekt(TempPath("plan.ver")));
+    ASSERT_EQ(m.labelFont.height, -53);
+    EXPECT_EQ(ResultCells(*m.results), shown);
+
+    QProcess tool;
+    tool.start(QStringLiteral(TARNIVO_EXPORT_PROGRAM),
+               {TempPath("plan.ver"), "--results", TempPath("results.txt"), "--json",
+                TempPath("work.json"), "--decimals-other", "3"});
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tool.exitCode(), 0);
+    EXPECT_TRUE(tool.readAllStandardError().isEmpty());
+
+    QFile results(TempPath("results.txt"));
+    ASSERT_TRUE(results.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(results.readAll());
+    EXPECT_EQ(text, ResultCells(*m.results).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+
+    QFile work(TempPath("work.json"));
+    ASSERT_TRUE(work.open(QIODevice::ReadOnly));
+    const QJsonObject json = QJsonDocument::fromJson(work.readAll()).object();
+    const QJsonArray elements = json[QStringLiteral("elements")].toArray();
+    ASSERT_EQ(elements.size(), qsizetype(m.document.count()));
+    for (std::uint32_t i = 0; i < m.document.count(); ++i) {
+        SCOPED_TRACE(i);
+        const Telemente& e = m.document[i];
+        const QJsonObject element = elements[qsizetype(i)].toObject();
+        for (const auto& [key, value] :
+             {std::pair{"lang", e.lang}, std::pair{"flaeche", e.flaeche},
+              std::pair{"winkel", e.winkel}, std::pair{"x1", e.x1}, std::pair{"y1", e.y1},
+              std::pair{"x2", e.x2}, std::pair{"y2", e.y2}})
+            EXPECT_EQ(element[QLatin1String(key)].toDouble(), value) << key;
+        EXPECT_EQ(element[QStringLiteral("label")].toString(), TextView(e.name).toString());
+    }
+    const QJsonObject settings = json[QStringLiteral("settings")].toObject();
+    EXPECT_EQ(settings[QStringLiteral("zoom")].toInt(), 170);
+    EXPECT_EQ(settings[QStringLiteral("line_width")].toDouble(), m.WidthEd->value());
+    EXPECT_EQ(settings[QStringLiteral("font")].toObject()[QStringLiteral("height")].toInt(), -53);
+}
