@@ -5,6 +5,7 @@
 // twice: the decoder writes into the block that becomes the picture.
 #include "core/dib.h"
 #include "core/image_library.h"
+#include "memory_peak.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -14,32 +15,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <fstream>
 #include <random>
-#include <string>
 
 namespace {
 
 constexpr double kMegabyte = 1 << 20;
-
-std::int64_t StatusBytes(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == field) {
-            std::int64_t kilobytes = 0;
-            status >> kilobytes;
-            return kilobytes * 1024;
-        }
-        status.ignore(1 << 12, '\n');
-    }
-    return -1;
-}
-
-// Starts a new peak measurement: VmHWM falls back to the current VmRSS.
-void ResetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 // A photograph-like picture: smooth shading with grain, so that the files
 // have realistic sizes and decoding times.

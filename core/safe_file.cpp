@@ -1,11 +1,14 @@
 #include "safe_file.h"
 
-#include <cstring>
+#include <fcntl.h>
+
+#include <algorithm>
 
 namespace {
 
 // Writes gather up to this many bytes before they go to the file.
 constexpr std::size_t kGatherBytes = std::size_t(1) << 20;
+constexpr std::size_t kDirectBytes = std::size_t(8) << 20;
 
 } // namespace
 
@@ -23,11 +26,21 @@ AtomicFileSink::AtomicFileSink(const QString& path) : file_(path) {
         buffer_.reserve(kGatherBytes);
 }
 
+bool AtomicFileSink::WriteOut(const char* bytes, qint64 n) {
+    failed_ = file_.write(bytes, n) != n;
+    if (failed_)
+        return false;
+    // The disk starts on what was written while the rest is written: the
+    // commit, which waits until the file is on the disk, then waits less.
+    sync_file_range(file_.handle(), written_, n, SYNC_FILE_RANGE_WRITE);
+    written_ += n;
+    return true;
+}
+
 bool AtomicFileSink::Flush() {
     if (buffer_.empty() || failed_)
         return !failed_;
-    const auto size = static_cast<qint64>(buffer_.size());
-    failed_ = file_.write(reinterpret_cast<const char*>(buffer_.data()), size) != size;
+    WriteOut(reinterpret_cast<const char*>(buffer_.data()), qint64(buffer_.size()));
     buffer_.clear();
     return !failed_;
 }
@@ -44,9 +57,16 @@ bool AtomicFileSink::Write(const void* source, std::size_t n) {
         buffer_.insert(buffer_.end(), bytes, bytes + n);
         return true;
     }
-    const auto size = static_cast<qint64>(n);
-    failed_ = file_.write(static_cast<const char*>(source), size) != size;
-    return !failed_;
+    // Large blocks go out in pieces of a size the kernel takes in one go.
+    const auto* bytes = static_cast<const char*>(source);
+    while (n > 0) {
+        const auto piece = static_cast<qint64>(std::min(n, kDirectBytes));
+        if (!WriteOut(bytes, piece))
+            return false;
+        bytes += piece;
+        n -= std::size_t(piece);
+    }
+    return true;
 }
 
 bool AtomicFileSink::Commit() {

@@ -18,7 +18,8 @@ bool WriteFileAtomically(const QString& path, std::span<const std::uint8_t> byte
 // The same for files written piece by piece, too large to assemble in memory
 // first (a project holds its picture). Small writes are gathered into large
 // ones; large ones go to the file directly. Every write is checked, so a full
-// disk is seen at the write it happens in.
+// disk is seen at the write it happens in. The commit waits until the file is
+// on the disk before it takes the old file's place.
 class AtomicFileSink final : public ByteSink {
 public:
     explicit AtomicFileSink(const QString& path);
@@ -35,8 +36,11 @@ public:
     bool Commit();
 
 private:
+    bool WriteOut(const char* bytes, qint64 n);
+
     QSaveFile file_;
     std::vector<std::uint8_t> buffer_;
+    qint64 written_ = 0;
     bool open_ = false;
     bool failed_ = false;
 };
