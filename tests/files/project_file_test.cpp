@@ -8,6 +8,7 @@
 #include "i18n/program_folder.h"
 #include "i18n/translateunit.h"
 #include "tests/document/element_builders.h"
+#include "tests/support/damaged_bytes.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/file_conditions.h"
 
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -425,6 +427,31 @@ TEST_F(DamagedProjectTest, AZeroOrUnmeasurableStoredScaleIsLeftUnused) {
         ASSERT_TRUE(Read(bytes, data).Ok());
         EXPECT_FALSE(data.scale.has_value());
     }
+}
+
+TEST_F(DamagedProjectTest, RandomDamageNeverFaultsNorAllocatesBeyondTheFile) {
+    std::mt19937 random(12);
+    int opened = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const QByteArray bytes = DamagedVariant(valid, round, random);
+        static std::size_t largest = 0;
+        largest = 0;
+        dyna::SetBlockAllocator([](std::size_t n) -> void* {
+            largest = std::max(largest, n);
+            return std::calloc(n, 1);
+        });
+        {
+            ProjectData data;
+            const ProjectResult r = Read(bytes, data);
+            opened += r.Ok();
+            if (r.Ok()) {
+                EXPECT_LE(std::int64_t(DibHeight(data.picture)) * data.picture.bytew, bytes.size());
+            }
+        }
+        dyna::SetBlockAllocator(nullptr);
+        EXPECT_LE(largest, std::max(2 * std::size_t(bytes.size()), 100 * sizeof(Telemente)));
+    }
+    EXPECT_GT(opened, 0) << "flipped bytes inside the picture still open";
 }
 
 TEST_F(ProjectFileTest, MessagesNameTheFailure) {
