@@ -8,7 +8,7 @@
 #include "core/dib.h"
 #include "core/image_library.h"
 #include "files/project_file.h"
-#include "memory_peak.h"
+#include "resident_memory.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -17,8 +17,9 @@ inline constexpr int kLengthFieldDecimals = 2;
 
 // Width of the drawing surface of a window at its first start, before any
 // size of the user's was restored (904 less the tool bar, the vertical scroll
-// bar and the results list): the zoom a picture opens with fits it.
-inline constexpr std::int32_t kFreshSurfaceWidth = 574;
+// bar, the results list and the handle between them): the zoom a picture
+// opens with fits it. A test holds it to the window's layout.
+inline constexpr std::int32_t kFreshSurfaceWidth = 570;
 
 // Whole per cent, halves to even, in 10 … 30000; NaN gives the minimum.
 std::int32_t ClampZoom(double zoom);

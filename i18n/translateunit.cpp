@@ -16,6 +16,9 @@ TranslationRow* arow = nullptr;
 TranslationTable table(&arow);
 TranslationIndex translationIndex;
 std::int32_t currentLanguage = 0;
+// False while the table holds only part of a file that could not be read
+// (saving it would replace a good translation file with what little was
+// read), and in programs that only read work.
 bool fileWritable = true;
 
 // The table lives as long as the process; its texts are released at the end
@@ -76,9 +79,10 @@ void DoneTranslation() {
     ReleaseTable(table);
 }
 
-void LoadTranslation() {
+bool LoadTranslation() {
     table.buffersize = TableStep;
-    LoadTranslationFile(TranslationFilePath(), table);
+    fileWritable = LoadTranslationFile(TranslationFilePath(), table) != TranslationLoad::Unreadable;
+    return fileWritable;
 }
 
 void SaveTranslation() {
@@ -88,6 +92,10 @@ void SaveTranslation() {
 
 void SetTranslationFileWritable(bool writable) {
     fileWritable = writable;
+}
+
+bool TranslationFileWritable() {
+    return fileWritable;
 }
 
 void TranslateText(const QString& text, QString& result) {

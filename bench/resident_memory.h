@@ -4,10 +4,8 @@
 #include <fstream>
 #include <string>
 
-// The process's resident memory as the kernel reports it, for benchmarks
-// that show how much memory an operation needs at its peak.
-
-// A field of /proc/self/status in bytes ("VmRSS:", "VmHWM:"); -1 if absent.
+// Resident memory of this process from /proc/self/status, in bytes: "VmRSS:"
+// now, "VmHWM:" the highest since the last ResetPeak; -1 when unknown.
 inline std::int64_t StatusBytes(const char* field) {
     std::ifstream status("/proc/self/status");
     std::string key;
