@@ -335,24 +335,33 @@ protected:
         blocksBefore = DibBlocksInUse();
     }
 
-    // Reads bytes, expecting that outcome, with no list block larger than the
-    // file could justify: twice its size (a record takes 192 bytes in memory
-    // for its 187 or more in the file), or one allocation step of an array.
-    void ExpectRead(const QByteArray& bytes, ProjectResult expected) {
+    // Reads bytes, with no list block larger than the file could justify:
+    // twice its size (a record takes 192 bytes in memory for its 187 or more
+    // in the file), or one allocation step of an array.
+    ProjectResult ReadWithinTheFile(const QByteArray& bytes) {
         static std::size_t largest = 0;
         largest = 0;
         dyna::SetBlockAllocator([](std::size_t n) -> void* {
             largest = std::max(largest, n);
             return std::calloc(n, 1);
         });
+        ProjectResult result;
         {
             ProjectData data;
-            const ProjectResult r = Read(bytes, data);
-            EXPECT_EQ(r.status, expected.status);
-            EXPECT_EQ(r.ioError, expected.ioError);
+            result = Read(bytes, data);
+            if (result.Ok()) {
+                EXPECT_LE(std::int64_t(DibHeight(data.picture)) * data.picture.bytew, bytes.size());
+            }
         }
         dyna::SetBlockAllocator(nullptr);
         EXPECT_LE(largest, std::max(2 * std::size_t(bytes.size()), 100 * sizeof(Telemente)));
+        return result;
+    }
+
+    void ExpectRead(const QByteArray& bytes, ProjectResult expected) {
+        const ProjectResult r = ReadWithinTheFile(bytes);
+        EXPECT_EQ(r.status, expected.status);
+        EXPECT_EQ(r.ioError, expected.ioError);
     }
 
     Work work;
@@ -433,23 +442,7 @@ TEST_F(DamagedProjectTest, RandomDamageNeverFaultsNorAllocatesBeyondTheFile) {
     std::mt19937 random(12);
     int opened = 0;
     for (int round = 0; round < 3000; ++round) {
-        const QByteArray bytes = DamagedVariant(valid, round, random);
-        static std::size_t largest = 0;
-        largest = 0;
-        dyna::SetBlockAllocator([](std::size_t n) -> void* {
-            largest = std::max(largest, n);
-            return std::calloc(n, 1);
-        });
-        {
-            ProjectData data;
-            const ProjectResult r = Read(bytes, data);
-            opened += r.Ok();
-            if (r.Ok()) {
-                EXPECT_LE(std::int64_t(DibHeight(data.picture)) * data.picture.bytew, bytes.size());
-            }
-        }
-        dyna::SetBlockAllocator(nullptr);
-        EXPECT_LE(largest, std::max(2 * std::size_t(bytes.size()), 100 * sizeof(Telemente)));
+        opened += ReadWithinTheFile(DamagedVariant(valid, round, random)).Ok();
     }
     EXPECT_GT(opened, 0) << "flipped bytes inside the picture still open";
 }
