@@ -11,10 +11,17 @@ void TEditor::Neu1Click() {
     if (CurrentPrompts().ShowMessage(GetMessageText(8), GetMessageText(9), MessageIcon::Question,
                                      MessageButtons::YesNo) != MessageAnswer::Yes)
         return;
+    NewDocument();
+}
+
+// "Linien Neu" is one step that holds the elements it took out.
+void TEditor::NewDocument() {
+    Settle();
     std::vector<std::uint32_t> all(document_.count());
     for (std::uint32_t i = 0; i < all.size(); ++i)
         all[i] = i;
     RecordRemoved("Linien Neu", std::move(all));
+    WorkReplaced();
     host_.Repaint();
 }
 
@@ -117,4 +124,13 @@ void TEditor::SelectElement(std::uint32_t index) {
     unselectall(document_);
     document_[index].selected = true;
     host_.Repaint();
+}
+
+void TEditor::WorkReplaced() {
+    gesture_.inlinie = false;
+    document_.lastnr = 0;
+    pick = PointerPick{};
+    inhand = false;
+    movedOnTop_ = false;
+    dragBefore_.clear();
 }

@@ -92,7 +92,7 @@ TEST_F(EditingFaultsTest, PasteAndNewEndAHandleDragAndAPan) {
     Choose(Main().HandBtn);
     Press(300, 300);
     MoveHeld(310, 300);
-    messages.answer = MessageAnswer::Yes;
+    messages.answer = MessageAnswer::No; // not to be saved: start anew
     Main().Neu1->trigger();
     ASSERT_EQ(Doc().count(), 0u);
     MoveHeld(400, 300);

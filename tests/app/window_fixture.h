@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,16 +21,25 @@ class ScriptedWindowPrompts final : public WindowPrompts {
 public:
     std::function<bool(QDialog&)> onRun = [](QDialog&) { return false; };
     QString openAnswer; // empty: the open dialog is cancelled
+    QString saveAnswer; // empty: the save dialog is cancelled
+    FileQuestion lastQuestion;
     int runs = 0;
     int opens = 0;
+    int saves = 0;
 
     bool Run(QDialog& dialog) override {
         ++runs;
         return onRun(dialog);
     }
-    QString OpenFileName(QWidget*, const QString&, const QString&) override {
+    QString OpenFileName(QWidget*, const FileQuestion& question) override {
         ++opens;
+        lastQuestion = question;
         return openAnswer;
+    }
+    QString SaveFileName(QWidget*, const FileQuestion& question) override {
+        ++saves;
+        lastQuestion = question;
+        return saveAnswer;
     }
 };
 
@@ -42,14 +52,21 @@ void Wheel(QWidget* target, int delta, Qt::KeyboardModifiers modifiers = Qt::NoM
 // A grey PNG picture of that size.
 bool WritePicture(const QString& path, int width, int height);
 
+// Message boxes: each text is recorded and answered with the next of
+// answers, or with answer once those are used up.
 class RecordedMessages final : public MessagePrompts {
 public:
     QStringList texts;
+    std::deque<MessageAnswer> answers;
     MessageAnswer answer = MessageAnswer::No;
     MessageAnswer ShowMessage(const QString& text, const QString&, MessageIcon,
                               MessageButtons) override {
         texts << text;
-        return answer;
+        if (answers.empty())
+            return answer;
+        const MessageAnswer next = answers.front();
+        answers.pop_front();
+        return next;
     }
 };
 
