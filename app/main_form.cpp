@@ -107,7 +107,8 @@ void TMainForm::FormShow() {
     if (languagesetto != 0)
         TranslateWindows();
     scale.einh = GetMessageText(3);
-    project_.saved.Remember(document, scale);
+    // The surface is where the work is done: its keys work from the start.
+    PaintBox1->setFocus();
     // Only the first argument counts, and always as a picture.
     if (commandLine.size() > 1)
         LadeBild(commandLine.at(1));
@@ -248,7 +249,6 @@ bool TMainForm::LadeBild(const QString& fileName) {
         return false;
     }
     ReplacePicture(opened);
-    project_.saved.PictureReplaced();
     const PictureFit fit = FitPicture(PaintBox1->width(), DibWidth(di));
     zoomed->setValue(fit.zoom);
     navigator_->ShowTopLeft();
@@ -305,6 +305,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::Wheel && watched == windowHandle() && watched)
         navigator_->Wheel(*static_cast<QWheelEvent*>(event));
+    if (SurfaceKeyOnButton(watched, event))
+        return true;
     return QMainWindow::eventFilter(watched, event);
 }
 

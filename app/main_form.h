@@ -305,6 +305,8 @@ private:
     void WireHistory();
     void PointerEventDone(int x, int y);
     void UpdateGuidance();
+    // A key pressed on a button of the window that the surface takes.
+    bool SurfaceKeyOnButton(QObject* watched, QEvent* event);
     // Opening a picture as a step of the history, which keeps the old one.
     void ReplacePicture(const dib& opened);
     void WireLanguages();
@@ -315,11 +317,14 @@ private:
     std::array<QAction*, kProjectFlags> ProjectFlagEntries() const;
     ProjectSettings CaptureProjectSettings() const;
     void ApplyProjectSettings(const ProjectSettings& settings);
-    // Asks whether to save unsaved work when there is such (atRisk); true
-    // when the caller may go on: saved, given up, or nothing to lose.
-    bool SaveWorkFirst(bool atRisk);
-    // The work as saved to or opened from fileName: title and saved state.
+    // Asks whether to save the work when it changed since it was saved or
+    // opened; true when the caller may go on: saved, given up, or nothing to
+    // lose.
+    bool SaveWorkFirst();
+    // The work as saved to or opened from fileName: title and clean state.
     void RememberProject(const QString& fileName);
+    // The title names the project and marks unsaved changes.
+    void UpdateTitle();
 
     ProjectSession project_;
     DialogWindowPrompts dialogs_;

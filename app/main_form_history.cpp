@@ -12,6 +12,7 @@
 #include "editor/work_changes.h"
 #include "i18n/translateunit.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCursor>
 #include <QKeyEvent>
@@ -109,8 +110,23 @@ void TMainForm::WireHistory() {
         return true;
     };
     PaintBox1->onLeave = [this] { loupe->hide(); };
-    for (QToolButton* button : ToolButtons())
+    for (QToolButton* button : ToolButtons()) {
         connect(button, &QToolButton::toggled, this, [this] { UpdateGuidance(); });
+        // A tool chosen means work on the surface: its keys work at once.
+        connect(button, &QToolButton::clicked, this,
+                [this] { PaintBox1->setFocus(Qt::OtherFocusReason); });
+    }
+}
+
+// Buttons of the window have no use for the surface's keys: with the focus
+// left on one ("Farbe wählen" after its dialog, a check box) the arrows,
+// Escape, Ctrl+C and Ctrl+V still reach the surface. Text fields and the
+// results list keep their own meaning of the keys.
+bool TMainForm::SurfaceKeyOnButton(QObject* watched, QEvent* event) {
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (event->type() != QEvent::KeyPress || !button || button->window() != this)
+        return false;
+    return PaintBox1->onKey(*static_cast<QKeyEvent*>(event));
 }
 
 void TMainForm::Rueckgaengig1Click() {
@@ -161,12 +177,18 @@ void TMainForm::Numerisch1Click() {
     editor->History().Record(TranslateText(QStringLiteral("Maßstab")), std::move(changes));
 }
 
+// A picture alone is still in its file: opened over work with nothing
+// unsaved and no elements, it leaves the work unmodified.
 void TMainForm::ReplacePicture(const dib& opened) {
     editor->Settle();
+    THistory& history = editor->History();
+    const bool nothingToLose = history.IsClean() && document.count() == 0;
     Changes changes;
     changes.push_back(std::make_unique<PictureReplaced>(di));
     di = opened;
-    editor->History().Record(TranslateText(QStringLiteral("Bild öffnen")), std::move(changes));
+    history.Record(TranslateText(QStringLiteral("Bild öffnen")), std::move(changes));
+    if (nothingToLose)
+        history.SetClean();
 }
 
 bool TMainForm::ScaleLineShown() const {

@@ -10,6 +10,7 @@
 #include "tests/support/work_print.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -160,6 +161,38 @@ TEST_F(HistoryWindowTest, TheLoupeShowsPicturePixelsEightTimesLarger) {
     EXPECT_EQ(probe.Image().pixel(c, c), qRgb(255, 0, 0));
     EXPECT_EQ(probe.Image().pixel(c + 3, c - 3), qRgb(255, 0, 0)); // one pixel is 8 wide
     EXPECT_EQ(probe.Image().pixel(c + 8, c), qRgb(255, 255, 255));
+}
+
+// The keys go where the focus is, as from the keyboard.
+TEST_F(HistoryWindowTest, ArrowKeysReachTheSurfaceOnceAToolIsChosenButNotFromATextField) {
+    TMainForm& m = Main();
+    const auto key = [&](Qt::Key k) { QTest::keyClick(m.focusWidget(), k); };
+    Choose(m.RectBtn);
+    Click(50, 50), Click(120, 100);
+    Choose(m.ZeigerBtn);
+    Click(85, 50); // on its top side: selected
+    QTest::mouseMove(m.PaintBox1, QPoint(400, 400));
+    ASSERT_TRUE(m.document[0].selected);
+
+    m.zoomed->setFocus();
+    const int zoom = m.zoomed->value();
+    key(Qt::Key_Up);
+    EXPECT_EQ(m.zoomed->value(), zoom + 10) << "the field keeps its arrows";
+    EXPECT_DOUBLE_EQ(m.document[0].x1, 50);
+
+    Choose(m.ZeigerBtn); // choosing a tool: work on the surface
+    EXPECT_EQ(m.focusWidget(), m.PaintBox1);
+    const double pixel = 100.0 / m.zoomed->value(); // one surface pixel
+    key(Qt::Key_Right);
+    EXPECT_DOUBLE_EQ(m.document[0].x1, 50 + pixel);
+
+    m.ShowPicCheck->setFocus(); // a button left with the focus
+    key(Qt::Key_Down);
+    EXPECT_DOUBLE_EQ(m.document[0].y1, 50 + pixel);
+
+    m.zoomed->setFocus();
+    Click(300, 300); // a press on the surface takes the focus
+    EXPECT_EQ(m.focusWidget(), m.PaintBox1);
 }
 
 } // namespace
