@@ -7,6 +7,7 @@
 #include "number_spin.h"
 #include "paint_box.h"
 #include "picture_loading.h"
+#include "scanner/scanner_library.h"
 
 #include "core/image_library.h"
 #include "core/prompts.h"
@@ -48,6 +49,7 @@ TMainForm::TMainForm(QWidget* parent)
     FormCreate();
     WireControls();
     WireEditor();
+    WireScanner();
     resize(904, 555 + menuBar()->sizeHint().height());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,7 @@ class TEditor;
 class TBezeichnungForm;
 class TNeigungForm;
 class TmassstabForm;
+class ScannerLibrary;
 
 // The main window. It owns the document, the picture, the scale and the back
 // buffer for the whole run and wires controls, menus and the drawing surface to
@@ -55,9 +57,7 @@ public:
     }
     void SetMassstabForm(TmassstabForm* form) { massstabForm = form; }
     // Replaces the real modal dialogs (not owned; nullptr restores them).
-    void SetWindowPrompts(WindowPrompts* prompts) {
-        windowPrompts_ = prompts ? prompts : &dialogs_;
-    }
+    void SetWindowPrompts(WindowPrompts* prompts);
 
     // Start-up completion at the first show; later shows do nothing.
     void FormShow();
@@ -77,6 +77,13 @@ public:
     // adapt option, sizes arrows and labels to the new zoom. On failure the
     // message "Konnte das Bild nicht laden." is shown and nothing changes.
     bool LadeBild(const QString& fileName);
+
+    // Scanning: choosing the device, starting a scan (returns at once), and
+    // the finished picture arriving.
+    void Scannerwhlen1Click();
+    void Scannen1Click();
+    void WMUser2(std::uintptr_t wParam);
+    ScannerLibrary& Scanner() { return *scanner_; }
 
     // View handlers.
     void zoomedChange();
@@ -229,6 +236,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void customEvent(QEvent* event) override;
 
 private:
     void FormCreate();
@@ -241,10 +249,12 @@ private:
     std::vector<QToolButton*> ToolButtons() const;
     void Present();
     void WireEditor();
+    void WireScanner();
     QToolButton* ButtonOf(Tool tool) const;
 
     DialogWindowPrompts dialogs_;
     WindowPrompts* windowPrompts_ = &dialogs_;
     ModifierTracker modifiers_;
     KeyState keys_;
+    std::unique_ptr<ScannerLibrary> scanner_;
 };

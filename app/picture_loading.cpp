@@ -12,10 +12,8 @@
 
 #include <memory>
 
-dib OpenDibWithFeedback(QWidget* parent, const QString& fileName) {
-    dib result{};
-    std::unique_ptr<QThread> worker(
-        QThread::create([&result, fileName] { result = OpenDib(fileName); }));
+void RunWithFeedback(QWidget* parent, const QString& text, const std::function<void()>& work) {
+    std::unique_ptr<QThread> worker(QThread::create(work));
     QEventLoop loop;
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
 
@@ -23,8 +21,7 @@ dib OpenDibWithFeedback(QWidget* parent, const QString& fileName) {
     QTimer slow;
     slow.setSingleShot(true);
     QObject::connect(&slow, &QTimer::timeout, &loop, [&] {
-        progress = std::make_unique<QProgressDialog>(QStringLiteral("Bild wird geladen …"),
-                                                     QString(), 0, 0, parent);
+        progress = std::make_unique<QProgressDialog>(text, QString(), 0, 0, parent);
         progress->setWindowTitle(QApplication::applicationName());
         progress->setWindowModality(Qt::WindowModal);
         progress->setMinimumDuration(0);
@@ -41,6 +38,12 @@ dib OpenDibWithFeedback(QWidget* parent, const QString& fileName) {
     slow.stop();
     progress.reset();
     QApplication::restoreOverrideCursor();
+}
+
+dib OpenDibWithFeedback(QWidget* parent, const QString& fileName) {
+    dib result{};
+    RunWithFeedback(parent, QStringLiteral("Bild wird geladen …"),
+                    [&result, &fileName] { result = OpenDib(fileName); });
     return result;
 }
 

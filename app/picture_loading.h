@@ -4,12 +4,16 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
-// Opens a picture file without freezing the window: decoding runs on a worker
-// thread while the window shows a busy cursor, and a progress dialog appears
-// when it takes longer than half a second. Input to the window waits until the
-// picture is there. A failure is a record whose `poi` is null.
+// Runs work on a worker thread without freezing the window: the window shows a
+// busy cursor, and a progress dialog with the text appears when the work takes
+// longer than half a second. Input to the window waits until the work is done.
+void RunWithFeedback(QWidget* parent, const QString& text, const std::function<void()>& work);
+
+// Opens a picture file that way. A failure is a record whose `poi` is null.
 dib OpenDibWithFeedback(QWidget* parent, const QString& fileName);
 
 // The open dialog's "description|pattern|…" filter in Qt's form
