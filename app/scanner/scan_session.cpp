@@ -98,6 +98,9 @@ ScanStatus ScanSession::ReadFrames(ScanPicture& picture) {
             std::int32_t length = 0;
             const ScanStatus read =
                 device_->Read(buffer.data(), std::int32_t(buffer.size()), length);
+            // Some devices end the frame early on a cancel instead of saying so.
+            if (cancelRequested_)
+                return ScanStatus::Cancelled;
             if (read == ScanStatus::EndOfFile)
                 break;
             if (read != ScanStatus::Good)
