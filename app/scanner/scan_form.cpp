@@ -123,16 +123,16 @@ TScanForm::TScanForm(QWidget* parent) : QDialog(parent) {
     MoreOptionsBox->setObjectName(QStringLiteral("MoreOptionsBox"));
     MoreOptionsBox->setCheckable(true);
     MoreOptionsBox->setChecked(false);
-    auto* scroll = new QScrollArea(MoreOptionsBox);
-    scroll->setObjectName(QStringLiteral("MoreOptionsArea"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setMinimumHeight(220);
-    scroll->setVisible(false);
+    moreArea_ = new QScrollArea(MoreOptionsBox);
+    moreArea_->setObjectName(QStringLiteral("MoreOptionsArea"));
+    moreArea_->setWidgetResizable(true);
+    moreArea_->setFrameShape(QFrame::NoFrame);
+    moreArea_->setMinimumHeight(220);
+    moreArea_->setVisible(false);
     auto* moreLayout = new QVBoxLayout(MoreOptionsBox);
-    moreLayout->addWidget(scroll);
-    connect(MoreOptionsBox, &QGroupBox::toggled, scroll, [this, scroll](bool on) {
-        scroll->setVisible(on);
+    moreLayout->addWidget(moreArea_);
+    connect(MoreOptionsBox, &QGroupBox::toggled, this, [this](bool on) {
+        moreArea_->setVisible(on);
         adjustSize();
     });
 
@@ -157,14 +157,15 @@ QWidget* TScanForm::OptionEditor(const QString& name) const {
 }
 
 void TScanForm::Refresh() {
-    // The fields being replaced may be the ones whose signal led here.
-    for (QWidget* old : {body_, moreBody_}) {
-        if (!old)
-            continue;
-        old->hide();
-        old->setParent(nullptr);
-        old->deleteLater();
+    // The fields being replaced may be the ones whose signal led here: they go
+    // once that signal is over.
+    if (body_) {
+        body_->hide();
+        body_->setParent(nullptr);
+        body_->deleteLater();
     }
+    if (QWidget* more = moreArea_->takeWidget())
+        more->deleteLater();
     shown_.clear();
     body_ = new QWidget(this);
     body_->setObjectName(QStringLiteral("MainOptions"));
@@ -173,12 +174,11 @@ void TScanForm::Refresh() {
     auto* area = new QGroupBox(QStringLiteral("Scanbereich"), body_);
     area->setObjectName(QStringLiteral("ScanAreaBox"));
     auto* areaForm = new QFormLayout(area);
-    moreBody_ = new QWidget;
-    moreBody_->setObjectName(QStringLiteral("MoreOptions"));
-    auto* moreForm = new QFormLayout(moreBody_);
+    auto* more = new QWidget;
+    more->setObjectName(QStringLiteral("MoreOptions"));
+    auto* moreForm = new QFormLayout(more);
     bodyLayout_->addWidget(body_);
-    if (auto* scroll = MoreOptionsBox->findChild<QScrollArea*>())
-        scroll->setWidget(moreBody_);
+    moreArea_->setWidget(more);
     if (!device_)
         return;
 

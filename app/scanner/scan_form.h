@@ -10,6 +10,7 @@
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 
@@ -44,6 +45,6 @@ private:
     ScannerHandle* device_ = nullptr;
     QVBoxLayout* bodyLayout_ = nullptr;
     QWidget* body_ = nullptr;
-    QWidget* moreBody_ = nullptr;
+    QScrollArea* moreArea_ = nullptr;
     std::vector<ScanOption> shown_;
 };
