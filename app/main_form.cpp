@@ -3,6 +3,7 @@
 #include "about_box.h"
 #include "color_swatch.h"
 #include "font_dialog.h"
+#include "language_commands.h"
 #include "nachkomma_form.h"
 #include "number_spin.h"
 #include "paint_box.h"
@@ -50,6 +51,7 @@ TMainForm::TMainForm(QWidget* parent)
     WireControls();
     WireEditor();
     WireScanner();
+    WireLanguages();
     resize(904, 555 + menuBar()->sizeHint().height());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -97,6 +99,8 @@ void TMainForm::FormShow() {
     LoadOptions();
     TranslateMessages();
     SetCurrentLanguage(languagesetto);
+    if (languagesetto != 0)
+        TranslateWindows();
     scale.einh = GetMessageText(3);
     // Only the first argument counts, and always as a picture.
     if (commandLine.size() > 1)
@@ -193,6 +197,7 @@ void TMainForm::PaintBox1Paint() {
     const QSize size = paintforexport ? ZoomedPictureSize() : PaintBox1->size();
     const DrawingSettings settings = Settings();
     PaintContext ctx{document, scale, View(), settings, calc};
+    dragLayer_.Drop(); // whatever changed, a drag starts from a fresh layer
     RenderBackBuffer(bit, size, ctx, di);
     if (!donotreallypaint)
         Present();
@@ -223,8 +228,11 @@ void TMainForm::Bildffnen1Click() {
 }
 
 bool TMainForm::LadeBild(const QString& fileName) {
-    dib opened = OpenDibWithFeedback(this, fileName);
+    bool cancelled = false;
+    dib opened = OpenDibWithFeedback(this, fileName, &cancelled);
     if (!opened.poi) {
+        if (cancelled) // the user stopped it: nothing to tell, nothing changes
+            return false;
         CurrentPrompts().ShowMessage(GetMessageText(5), QString(), MessageIcon::None,
                                      MessageButtons::Ok);
         return false;
@@ -342,7 +350,7 @@ void TMainForm::Beenen1Click() {
 
 void TMainForm::Druckereinrichten1Click() {
     QPrintDialog dialog(printer.get(), this);
-    dialog.setWindowTitle(QStringLiteral("Drucker einrichten"));
+    dialog.setWindowTitle(TranslateText(QStringLiteral("Drucker einrichten")));
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
     // This sets the printer up and prints nothing: its button says so.
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>())

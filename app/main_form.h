@@ -5,6 +5,7 @@
 #include "document/view_transform.h"
 #include "editor/editor_host.h"
 #include "editor/modifier_tracker.h"
+#include "render/drag_layer.h"
 #include "render/drawing_settings.h"
 #include "window_prompts.h"
 
@@ -39,6 +40,8 @@ class TBezeichnungForm;
 class TNeigungForm;
 class TmassstabForm;
 class ScannerLibrary;
+class TTranslateForm;
+class TLanguageCommands;
 
 // The main window. It owns the document, the picture, the scale and the back
 // buffer for the whole run and wires controls, menus and the drawing surface to
@@ -56,6 +59,9 @@ public:
         NeigungForm = inclination;
     }
     void SetMassstabForm(TmassstabForm* form) { massstabForm = form; }
+    // The translation editor and every window of the program, in the order of
+    // creation, for the language menu and the translation at start-up.
+    void SetLanguageWindows(TTranslateForm* translateForm, const QObjectList& applicationWindows);
     // Replaces the real modal dialogs (not owned; nullptr restores them).
     void SetWindowPrompts(WindowPrompts* prompts);
 
@@ -120,6 +126,7 @@ public:
     bool AskForLabels() const override;
     bool BackToPointer() const override;
     void Repaint() override { PaintBox1Paint(); }
+    void RepaintDragged(std::span<const std::uint32_t> moving) override;
     void DrawFeedback(const std::function<void(Canvas&)>& draw) override;
     LabelMeasure MeasureLabel() override;
     std::int32_t HorizontalScroll() const override;
@@ -131,6 +138,14 @@ public:
 
     void Numerisch1Click();
     void LoadOptions();
+
+    // The language menu; the windows change at the next start.
+    void Deutsch1Click();
+    void English1Click();
+    void Italiano1Click();
+    void bersetzen1Click();
+    // Every window and the picture filter in the active language (first show).
+    void TranslateWindows();
     // Picture size on the surface at the current zoom.
     QSize ZoomedPictureSize() const;
 
@@ -232,6 +247,7 @@ public:
     TNeigungForm* NeigungForm = nullptr;
     TmassstabForm* massstabForm = nullptr;
     std::unique_ptr<TEditor> editor;
+    std::unique_ptr<TLanguageCommands> languageCommands;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -250,11 +266,13 @@ private:
     void Present();
     void WireEditor();
     void WireScanner();
+    void WireLanguages();
     QToolButton* ButtonOf(Tool tool) const;
 
     DialogWindowPrompts dialogs_;
     WindowPrompts* windowPrompts_ = &dialogs_;
     ModifierTracker modifiers_;
+    DragLayer dragLayer_; // what a drag keeps of the picture and the still elements
     KeyState keys_;
     std::unique_ptr<ScannerLibrary> scanner_;
 };

@@ -129,6 +129,6 @@ void TMainForm::BuildMenus() {
          {AlsBildspeichern1, AlsBildspeichernnurLinien1, Projektffnen1, Projektspeichern1,
           MessergebnissealsCSVDateiexportieren1, LinienalsSVGspeichern1, LinienalsDXFexportieren1,
           LinienDXFfrCNCexportierenKreisbgenkeineSplines1, Drucken1, DruckenohneBild1,
-          Druckenimeingestellten11Mastab1, Deutsch1, English1, Italiano1, bersetzen1})
+          Druckenimeingestellten11Mastab1})
         pending->setEnabled(false);
 }

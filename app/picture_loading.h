@@ -4,17 +4,14 @@
 
 #include <QString>
 
-#include <functional>
-
 class QWidget;
 
-// Runs work on a worker thread without freezing the window: the window shows a
-// busy cursor, and a progress dialog with the text appears when the work takes
-// longer than half a second. Input to the window waits until the work is done.
-void RunWithFeedback(QWidget* parent, const QString& text, const std::function<void()>& work);
-
-// Opens a picture file that way. A failure is a record whose `poi` is null.
-dib OpenDibWithFeedback(QWidget* parent, const QString& fileName);
+// Opens a picture file without freezing the window: decoding runs on a worker
+// thread while the window shows a busy cursor, and a progress dialog with a
+// cancel button appears when it takes longer than half a second. Input to the
+// window waits until the picture is there. A failure is a record whose `poi`
+// is null; cancelled, when given, tells whether the user stopped the open.
+dib OpenDibWithFeedback(QWidget* parent, const QString& fileName, bool* cancelled = nullptr);
 
 // The open dialog's "description|pattern|…" filter in Qt's form
 // ("description (*.a *.b);;…").

@@ -75,6 +75,9 @@ private:
     TVertex* kopieCursor_ = nullptr;
     // Pointer position of the last movement while moving an element.
     std::int32_t lastMoveX_ = 0, lastMoveY_ = 0;
+    // A movement drew the moving element over the others: the release
+    // repaints in list order.
+    bool movedOnTop_ = false;
 };
 
 // The tool's element kind, or -1 for tools that make none by a gesture.

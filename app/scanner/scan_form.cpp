@@ -1,5 +1,7 @@
 #include "scan_form.h"
 
+#include "i18n/translateunit.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -56,7 +58,7 @@ QString ShownValue(const QString& value) {
     };
     for (const auto& [device, shown] : names)
         if (value == QLatin1String(device))
-            return QString::fromUtf8(shown);
+            return TranslateText(QString::fromUtf8(shown));
     return value;
 }
 
@@ -171,7 +173,8 @@ void TScanForm::Refresh() {
     body_->setObjectName(QStringLiteral("MainOptions"));
     auto* mainForm = new QFormLayout(body_);
     mainForm->setContentsMargins(0, 0, 0, 0);
-    auto* area = new QGroupBox(QStringLiteral("Scanbereich"), body_);
+    // Made anew for every device, so their texts go through the lookup here.
+    auto* area = new QGroupBox(TranslateText(QStringLiteral("Scanbereich")), body_);
     area->setObjectName(QStringLiteral("ScanAreaBox"));
     auto* areaForm = new QFormLayout(area);
     auto* more = new QWidget;
@@ -266,7 +269,7 @@ void TScanForm::Refresh() {
             for (const ScanOption& option : options)
                 if (Editable(option) && option.name == QLatin1String(main.name))
                     add(option, list.data() == kMainOptions ? mainForm : areaForm,
-                        QString::fromUtf8(main.label));
+                        TranslateText(QString::fromUtf8(main.label)));
         }
     }
     if (areaForm->rowCount() > 0)

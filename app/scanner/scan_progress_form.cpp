@@ -1,5 +1,7 @@
 #include "scan_progress_form.h"
 
+#include "i18n/translateunit.h"
+
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -25,7 +27,7 @@ TScanProgressForm::TScanProgressForm(QWidget* parent) : QDialog(parent) {
 
 void TScanProgressForm::Begin() {
     CancelBtn->setEnabled(true);
-    ProgressLabel->setText(QStringLiteral("Der Scanner wird gestartet …"));
+    ProgressLabel->setText(TranslateText(QStringLiteral("Der Scanner wird gestartet …")));
     ProgressBar->setRange(0, 0);
 }
 
@@ -38,7 +40,7 @@ void TScanProgressForm::Show(std::int64_t lines, std::int32_t expected) {
         ProgressBar->setRange(0, expected);
         ProgressBar->setValue(int(std::min<std::int64_t>(lines, expected)));
     } else {
-        ProgressLabel->setText(QStringLiteral("Gelesene Zeilen: %1").arg(lines));
+        ProgressLabel->setText(TranslateText(QStringLiteral("Gelesene Zeilen: %1")).arg(lines));
         ProgressBar->setRange(0, 0);
     }
 }
@@ -51,7 +53,7 @@ void TScanProgressForm::CancelClick() {
     if (!CancelBtn->isEnabled())
         return;
     CancelBtn->setEnabled(false);
-    ProgressLabel->setText(QStringLiteral("Der Scanvorgang wird abgebrochen …"));
+    ProgressLabel->setText(TranslateText(QStringLiteral("Der Scanvorgang wird abgebrochen …")));
     if (onCancel)
         onCancel();
 }

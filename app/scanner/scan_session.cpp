@@ -2,6 +2,8 @@
 
 #include "scan_picture.h"
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 ScanSession::ScanSession(std::unique_ptr<ScannerHandle> device,
@@ -62,7 +64,13 @@ void ScanSession::Run() {
     }
     if (status_ == ScanStatus::Good)
         status_ = cancelRequested_ ? ScanStatus::Cancelled : ReadFrames(picture);
-    // Ends the scan (or the batch of a document feeder) on the device.
+    // Ends the scan (or the batch of a document feeder) on the device. Some
+    // backends stop their reader thread by asynchronous cancellation, which
+    // kills it inside the allocator when it comes while the reader is still
+    // setting up (a thread dead with the allocator's lock hangs its process);
+    // a scan that ends in its first moments waits until the reader is past that.
+    constexpr auto kReaderSetUp = std::chrono::milliseconds(100);
+    std::this_thread::sleep_until(frameStarted_ + kReaderSetUp);
     device_->Cancel();
     if (status_ == ScanStatus::Good) {
         picture_ = picture.Take();
@@ -82,6 +90,7 @@ ScanStatus ScanSession::ReadFrames(ScanPicture& picture) {
     }
     std::vector<std::uint8_t> buffer(std::size_t(1) << 16);
     for (;;) {
+        frameStarted_ = std::chrono::steady_clock::now();
         if (const ScanStatus started = device_->Start(); started != ScanStatus::Good)
             return started;
         if (cancelRequested_)

@@ -4,6 +4,7 @@
 #include "sane_device.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,4 +58,5 @@ private:
     ScanStatus status_ = ScanStatus::Good;
     bool refused_ = false;
     dib picture_{};
+    std::chrono::steady_clock::time_point frameStarted_{};
 };

@@ -8,10 +8,11 @@
 #include "scanner_choice.h"
 #include "scanner_select_form.h"
 
-#include "app/picture_loading.h"
 #include "app/window_prompts.h"
+#include "busy_call.h"
 #include "core/memory_budget.h"
 #include "core/prompts.h"
+#include "i18n/translateunit.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -61,8 +62,8 @@ void ScannerLibrary::SetAvailableMemory(std::function<std::int64_t()> availableM
 bool ScannerLibrary::FindDevices(std::vector<ScannerDevice>& devices) {
     if (!runtime_)
         runtime_ = ScannerRuntime::Acquire();
-    RunWithFeedback(window_, QStringLiteral("Scanner werden gesucht …"),
-                    [this, &devices] { runtime_->Devices(devices); });
+    RunBusy(window_, TranslateText(QStringLiteral("Scanner werden gesucht …")),
+            [this, &devices] { runtime_->Devices(devices); });
     known_ = devices;
     if (devices.empty()) {
         ShowFailure(NoScannerText());
@@ -107,8 +108,8 @@ void ScannerLibrary::TWAIN_ScanImage(QWidget*) {
         runtime_ = ScannerRuntime::Acquire();
     std::unique_ptr<ScannerHandle> device;
     ScanStatus opened = ScanStatus::Unknown;
-    RunWithFeedback(window_, QStringLiteral("Der Scanner wird geöffnet …"),
-                    [&] { opened = ScannerHandle::Open(name, device); });
+    RunBusy(window_, TranslateText(QStringLiteral("Der Scanner wird geöffnet …")),
+            [&] { opened = ScannerHandle::Open(name, device); });
     if (opened != ScanStatus::Good) {
         ShowFailure(OpenFailureText(opened, name));
         return;
