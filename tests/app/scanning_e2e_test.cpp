@@ -310,7 +310,7 @@ struct Failure {
 class ScanningFailures : public ScanningTest, public ::testing::WithParamInterface<Failure> {};
 
 TEST_P(ScanningFailures, AreToldInWordsAndKeepThePicture) {
-    Settings failing = kColorPattern;
+    Settings failing = {{"test-picture", QStringLiteral("Grid")}}; // grey, 30 KB
     failing.emplace_back("read-return-value", QString::fromLatin1(GetParam().simulated));
     const std::uint8_t* picture = Main().di.poi;
     Scan(failing);

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <dlfcn.h>
+
 // SANE's own test backend as the only scanner, without hardware: a folder
 // with a dll.conf naming it and its settings, which SANE_CONFIG_DIR points to.
 // Without the backend (withDevices false) no scanner is found at all. SANE
@@ -14,6 +16,11 @@
 class SaneTestBackend {
 public:
     explicit SaneTestBackend(bool withDevices = true) {
+        // Held loaded, the backend's own losses are named by its module, so
+        // that the leak checker can tell them from ours (sane_backend_leaks.cpp).
+        static void* const keepLoaded =
+            dlopen("/usr/lib/x86_64-linux-gnu/sane/libsane-test.so.1", RTLD_NOW | RTLD_LOCAL);
+        (void)keepLoaded;
         Write(QStringLiteral("dll.conf"), withDevices ? "test\n" : "");
         // Two devices of 80 × 100 mm at 50 dpi, grey, 8 bits.
         Write(QStringLiteral("test.conf"), "number_of_devices 2\n"
