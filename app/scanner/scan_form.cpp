@@ -1,5 +1,7 @@
 #include "scan_form.h"
 
+#include "dialog_buttons.h"
+
 #include "i18n/translateunit.h"
 
 #include <QCheckBox>
@@ -112,14 +114,8 @@ TScanForm::TScanForm(QWidget* parent) : QDialog(parent) {
     setModal(true);
     ScannerLabel = new QLabel(this);
     ScannerLabel->setObjectName(QStringLiteral("ScannerLabel"));
-    auto* buttons = new QDialogButtonBox(this);
-    ScanBtn = buttons->addButton(QStringLiteral("Scannen"), QDialogButtonBox::AcceptRole);
-    ScanBtn->setObjectName(QStringLiteral("ScanBtn"));
-    ScanBtn->setDefault(true);
-    CancelBtn = buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = ConfirmButtons(this, QStringLiteral("Scannen"),
+                                               QStringLiteral("ScanBtn"), ScanBtn, CancelBtn);
 
     MoreOptionsBox = new QGroupBox(QStringLiteral("Weitere Optionen"), this);
     MoreOptionsBox->setObjectName(QStringLiteral("MoreOptionsBox"));

@@ -1,5 +1,7 @@
 #include "scanner_select_form.h"
 
+#include "dialog_buttons.h"
+
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -23,14 +25,8 @@ TScannerSelectForm::TScannerSelectForm(QWidget* parent) : QDialog(parent) {
     ScannerList->setMinimumSize(460, 160);
     label->setBuddy(ScannerList);
 
-    auto* buttons = new QDialogButtonBox(this);
-    OkBtn = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    OkBtn->setObjectName(QStringLiteral("OkBtn"));
-    OkBtn->setDefault(true);
-    CancelBtn = buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons =
+        ConfirmButtons(this, QStringLiteral("OK"), QStringLiteral("OkBtn"), OkBtn, CancelBtn);
     connect(ScannerList, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
     connect(ScannerList, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current) { OkBtn->setEnabled(current != nullptr); });
