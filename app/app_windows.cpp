@@ -6,6 +6,7 @@
 #include "i18n/translate_form.h"
 #include "main_form.h"
 #include "nachkomma_form.h"
+#include "window_settings_map.h"
 
 template <typename Window> std::unique_ptr<Window> TarnivoWindows::Create() {
     auto window = std::make_unique<Window>();
@@ -27,6 +28,9 @@ TarnivoWindows::TarnivoWindows() {
     MainForm->SetLabelDialogs(BezeichnungForm.get(), NeigungForm.get());
     MainForm->SetMassstabForm(massstabForm.get());
     MainForm->SetLanguageWindows(TranslateForm.get(), owned_);
+    settings.push_back(MainFormSettings(*MainForm));
+    settings.push_back(MassstabFormSettings(*massstabForm));
+    settings.push_back(NachkommaFormSettings(*NachkommaForm));
 }
 
 TarnivoWindows::~TarnivoWindows() = default;

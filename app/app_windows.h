@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include <memory>
+#include <vector>
 
 class TMainForm;
 class TAboutBox;
@@ -11,6 +12,7 @@ class TBezeichnungForm;
 class TNeigungForm;
 class TmassstabForm;
 class TTranslateForm;
+class WindowSettings;
 
 // Every window of the program, created once at start-up in this order and kept
 // for the whole run: the main window first, then the dialogs it shows. The
@@ -31,6 +33,9 @@ struct TarnivoWindows {
     std::unique_ptr<TNeigungForm> NeigungForm;
     std::unique_ptr<TTranslateForm> TranslateForm;
     std::unique_ptr<TNachkommaForm> NachkommaForm;
+    // The persisted settings of the windows above; they go first, so the
+    // last save still finds every control.
+    std::vector<std::unique_ptr<WindowSettings>> settings;
 
 private:
     // Makes a window and enters it in the list of owned windows.

@@ -9,10 +9,14 @@
 #include "paint_box.h"
 #include "picture_loading.h"
 #include "scanner/scanner_library.h"
+#include "results_list_selection.h"
+#include "view_navigator.h"
+#include "window_settings.h"
 
 #include "core/image_library.h"
 #include "core/prompts.h"
 #include "document/results_model.h"
+#include "document/setting_limits.h"
 #include "editor/editor.h"
 #include "i18n/message_catalogue.h"
 #include "i18n/program_folder.h"
@@ -38,7 +42,6 @@
 #include <QWheelEvent>
 #include <QWindow>
 
-#include <cstring>
 
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent), commandLine(QCoreApplication::arguments()) {
@@ -48,10 +51,14 @@ TMainForm::TMainForm(QWidget* parent)
     BuildLayout();
     BuildMenus();
     FormCreate();
+    navigator_ = std::make_unique<TViewNavigator>(*this);
+    listSelection_ = std::make_unique<ResultsListSelection>(
+        *ListView1, *results, [this](std::uint32_t element) { editor->SelectElement(element); });
     WireControls();
     WireEditor();
     WireScanner();
     WireLanguages();
+    WireProject();
     resize(904, 555 + menuBar()->sizeHint().height());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -70,10 +77,7 @@ void TMainForm::FormCreate() {
     scale.mas2 = 1.0;
     QLocale::setDefault(QLocale::c());
     OpenDialog1Filter = GetDIBOpenFilter();
-    di = newdib(320, 320, 24, {}, 0);
-    if (di.poi)
-        std::memset(di.poi, 255,
-                    static_cast<std::size_t>(DibHeight(di)) * static_cast<std::size_t>(di.bytew));
+    di = PlaceholderDib();
     bit = QImage();
     PaintBox1->SetBuffer(&bit);
     results = new ResultsModel(this);
@@ -92,6 +96,8 @@ void TMainForm::FormShow() {
     if (openfirst)
         return;
     if (NachkommaForm) {
+        if (WindowSettings* settings = WindowSettings::Of(NachkommaForm))
+            settings->Restore();
         DecimalsLength = NachkommaForm->NachEd->value();
         DecimalsOther = NachkommaForm->Nach2Ed->value();
     }
@@ -102,6 +108,7 @@ void TMainForm::FormShow() {
     if (languagesetto != 0)
         TranslateWindows();
     scale.einh = GetMessageText(3);
+    project_.saved.Remember(document, scale);
     // Only the first argument counts, and always as a picture.
     if (commandLine.size() > 1)
         LadeBild(commandLine.at(1));
@@ -144,6 +151,7 @@ void TMainForm::WireControls() {
     connect(Beenen1, &QAction::triggered, this, [this] { Beenen1Click(); });
     connect(Druckereinrichten1, &QAction::triggered, this, [this] { Druckereinrichten1Click(); });
     connect(berdasProgramm1, &QAction::triggered, this, [this] { berdasProgramm1Click(); });
+    connect(AnFensteranpassen1, &QAction::triggered, this, [this] { AnFensteranpassen1Click(); });
 
     for (QToolButton* button : ToolButtons()) {
         if (button == HandBtn)
@@ -194,6 +202,7 @@ QSize TMainForm::ZoomedPictureSize() const {
 }
 
 void TMainForm::PaintBox1Paint() {
+    navigator_->FitScrollRanges();
     const QSize size = paintforexport ? ZoomedPictureSize() : PaintBox1->size();
     const DrawingSettings settings = Settings();
     PaintContext ctx{document, scale, View(), settings, calc};
@@ -206,6 +215,7 @@ void TMainForm::PaintBox1Paint() {
 
 void TMainForm::ListObjekte() {
     results->SetRows(BuildResultRows(document), ResultTypeNames::Current(), DecimalsOther);
+    listSelection_->ShowSelection();
 }
 
 void TMainForm::Ergebnisslisteanzeigen1Click() {
@@ -221,8 +231,9 @@ void TMainForm::Nachkommastellen1Click() {
 }
 
 void TMainForm::Bildffnen1Click() {
-    const QString fileName =
-        windowPrompts_->OpenFileName(this, QtFileFilter(OpenDialog1Filter), QStringLiteral("bmp"));
+    const QString fileName = windowPrompts_->OpenFileName(this, {QStringLiteral("OpenDialog1"),
+                                                                 QtFileFilter(OpenDialog1Filter),
+                                                                 QStringLiteral("bmp"), QString()});
     if (!fileName.isEmpty())
         LadeBild(fileName);
 }
@@ -239,11 +250,13 @@ bool TMainForm::LadeBild(const QString& fileName) {
     }
     FreeDib(di);
     di = opened;
-    zoomed->setValue(FitZoom(PaintBox1->width(), DibWidth(di)));
+    project_.saved.PictureReplaced();
+    const PictureFit fit = FitPicture(PaintBox1->width(), DibWidth(di));
+    zoomed->setValue(fit.zoom);
+    navigator_->ShowTopLeft();
     if (PfeillngeundSchriftgrebeimffneneinesBildesautomatischvoreinstellen1->isChecked()) {
-        const int zoom = zoomed->value();
-        PfeillangEd->setValue(AdaptedArrowLength(zoom));
-        labelFont.height = AdaptedFontHeight(zoom);
+        PfeillangEd->setValue(fit.arrowLength);
+        labelFont.height = fit.fontHeight;
     }
     PaintBox1Paint();
     return true;
@@ -254,6 +267,7 @@ void TMainForm::Present() {
 }
 
 void TMainForm::zoomedChange() {
+    navigator_->ZoomChanged();
     PaintBox1Paint();
 }
 
@@ -267,19 +281,23 @@ void TMainForm::ScrollBar2Change() {
         PaintBox1Paint();
 }
 
-void TMainForm::FormMouseWheelDown() {
-    ScrollBar2->setValue(ScrollBar2->value() + 20);
+void TMainForm::FormMouseWheelDown(std::int32_t distance) {
+    ScrollBar2->setValue(ScrollBar2->value() + distance);
 }
 
-void TMainForm::FormMouseWheelUp() {
-    ScrollBar2->setValue(ScrollBar2->value() - 20);
+void TMainForm::FormMouseWheelUp(std::int32_t distance) {
+    ScrollBar2->setValue(ScrollBar2->value() - distance);
+}
+
+void TMainForm::AnFensteranpassen1Click() {
+    navigator_->FitToWindow();
 }
 
 // Key presses anywhere in the program tell the left Ctrl key from the right
-// one. Wheel turns anywhere over the window scroll the picture vertically and
-// go on to the control under the pointer as well: they are taken where the
-// window system delivers them to the window, once per turn, before Qt hands
-// them to that control and up its parents.
+// one. Wheel turns anywhere over the window move the view and go on to the
+// control under the pointer as well: they are taken where the window system
+// delivers them to the window, once per turn, before Qt hands them to that
+// control and up its parents.
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -287,13 +305,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
             modifiers_.KeyEvent(event->type() == QEvent::KeyPress, key->key(),
                                 key->nativeVirtualKey());
     }
-    if (event->type() == QEvent::Wheel && watched == windowHandle() && watched) {
-        const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-        if (delta < 0)
-            FormMouseWheelDown();
-        else if (delta > 0)
-            FormMouseWheelUp();
-    }
+    if (event->type() == QEvent::Wheel && watched == windowHandle() && watched)
+        navigator_->Wheel(*static_cast<QWheelEvent*>(event));
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -5,6 +5,8 @@
 #include "document/view_transform.h"
 #include "editor/editor_host.h"
 #include "editor/modifier_tracker.h"
+#include "files/project_settings.h"
+#include "project_session.h"
 #include "render/drag_layer.h"
 #include "render/drawing_settings.h"
 #include "window_prompts.h"
@@ -14,6 +16,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -24,6 +27,7 @@ class QLabel;
 class QPrinter;
 class QPushButton;
 class QScrollBar;
+class QSplitter;
 class QStatusBar;
 class QToolButton;
 class QTreeView;
@@ -42,6 +46,8 @@ class TmassstabForm;
 class ScannerLibrary;
 class TTranslateForm;
 class TLanguageCommands;
+class TViewNavigator;
+class ResultsListSelection;
 
 // The main window. It owns the document, the picture, the scale and the back
 // buffer for the whole run and wires controls, menus and the drawing surface to
@@ -95,10 +101,15 @@ public:
     void zoomedChange();
     void ScrollBar1Change();
     void ScrollBar2Change();
-    void FormMouseWheelDown();
-    void FormMouseWheelUp();
+    // Wheel turns towards and away from the user: ScrollBar2 moves by
+    // distance (20 for a notch of a classic wheel).
+    void FormMouseWheelDown(std::int32_t distance);
+    void FormMouseWheelUp(std::int32_t distance);
     void HandBtnClick();
     void ShowPicCheckClick();
+    // "An Fenster anpassen": the whole picture on the surface, from its
+    // top-left corner.
+    void AnFensteranpassen1Click();
 
     // Drawing settings.
     void ChooseColorBtnClick();
@@ -107,6 +118,18 @@ public:
     void SchriftumrandenumdieLesbarkeitzuverbessern1Click();
     void PfeillngeundSchriftgrebeimffneneinesBildesautomatischvoreinstellen1Click();
     void Anzeigen1Click();
+
+    // Project files. Saving asks for the file (SaveDialog3), opening asks
+    // first whether unsaved work is to be saved, then for the file
+    // (OpenDialog2). Both report a failure with its message and change
+    // nothing then; true when the work was saved or opened.
+    bool Projektspeichern1Click();
+    bool Projektffnen1Click();
+    bool saveprojekt(const QString& fileName);
+    bool openprojekt(const QString& fileName);
+    // "Linien Neu": with unsaved elements the question is whether to save
+    // them, else whether to start anew.
+    void Neu1Click();
 
     // Commands of the window itself.
     void Beenen1Click();
@@ -148,6 +171,8 @@ public:
     void TranslateWindows();
     // Picture size on the surface at the current zoom.
     QSize ZoomedPictureSize() const;
+    // Width of the results list beside the surface.
+    void SetResultsListWidth(int width);
 
     // The program's arguments; the first after the program name is opened as
     // a picture at the first show.
@@ -174,6 +199,7 @@ public:
     // Controls of the top panel.
     QToolButton* OpenBtn = nullptr;
     TIntSpinEdit* zoomed = nullptr;
+    QToolButton* FitBtn = nullptr;
     TColorSwatch* Shape1 = nullptr;
     QPushButton* ChooseColorBtn = nullptr;
     QPushButton* FontBtn = nullptr;
@@ -195,6 +221,7 @@ public:
     QToolButton* AngleBtn = nullptr;
 
     // Surface, scroll bars, results list, status bar.
+    QSplitter* Splitter1 = nullptr; // surface | results list
     QWidget* ScrollBox1 = nullptr;
     TPaintBox* PaintBox1 = nullptr;
     QScrollBar* ScrollBar1 = nullptr;
@@ -239,6 +266,7 @@ public:
     QAction* Italiano1 = nullptr;
     QAction* bersetzen1 = nullptr;
     QAction* berdasProgramm1 = nullptr;
+    QAction* AnFensteranpassen1 = nullptr;
 
     std::unique_ptr<QPrinter> printer; // the process's current printer
     TAboutBox* AboutBox = nullptr;
@@ -251,6 +279,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Closing asks first when measurements would be lost.
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void customEvent(QEvent* event) override;
 
@@ -269,10 +299,24 @@ private:
     void WireLanguages();
     QToolButton* ButtonOf(Tool tool) const;
 
+    void WireProject();
+    // The controls and the stored settings of a project.
+    std::array<QAction*, kProjectFlags> ProjectFlagEntries() const;
+    ProjectSettings CaptureProjectSettings() const;
+    void ApplyProjectSettings(const ProjectSettings& settings);
+    // Asks whether to save unsaved work when there is such (atRisk); true
+    // when the caller may go on: saved, given up, or nothing to lose.
+    bool SaveWorkFirst(bool atRisk);
+    // The work as saved to or opened from fileName: title and saved state.
+    void RememberProject(const QString& fileName);
+
+    ProjectSession project_;
     DialogWindowPrompts dialogs_;
     WindowPrompts* windowPrompts_ = &dialogs_;
     ModifierTracker modifiers_;
     DragLayer dragLayer_; // what a drag keeps of the picture and the still elements
     KeyState keys_;
     std::unique_ptr<ScannerLibrary> scanner_;
+    std::unique_ptr<TViewNavigator> navigator_;
+    std::unique_ptr<ResultsListSelection> listSelection_;
 };

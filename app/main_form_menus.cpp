@@ -36,6 +36,7 @@ void TMainForm::BuildMenus() {
                                        QStringLiteral("Als Bild speichern nur Linien..."));
     datei->addSeparator();
     Projektffnen1 = Entry(datei, "Projektffnen1", QStringLiteral("Projekt öffnen..."));
+    Projektffnen1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     Projektspeichern1 = Entry(datei, "Projektspeichern1", QStringLiteral("Projekt speichern..."));
     Projektspeichern1->setShortcut(QKeySequence::Save);
     datei->addSeparator();
@@ -67,7 +68,8 @@ void TMainForm::BuildMenus() {
     Scannerwhlen1 = Entry(datei, "Scannerwhlen1", QStringLiteral("Scanner wählen..."));
     datei->addSeparator();
     Beenen1 = Entry(datei, "Beenen1", QStringLiteral("Beenden"));
-    Beenen1->setShortcut(QKeySequence::Quit);
+    // Ctrl+Q itself: some platforms give the standard Quit key no binding.
+    Beenen1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     QMenu* bearbeiten = menuBar()->addMenu(QStringLiteral("Bearbeiten"));
     bearbeiten->setObjectName(QStringLiteral("Bearbeiten1"));
@@ -126,8 +128,8 @@ void TMainForm::BuildMenus() {
 
     // Entries whose commands are not wired yet stay visible but cannot be chosen.
     for (QAction* pending :
-         {AlsBildspeichern1, AlsBildspeichernnurLinien1, Projektffnen1, Projektspeichern1,
-          MessergebnissealsCSVDateiexportieren1, LinienalsSVGspeichern1, LinienalsDXFexportieren1,
+         {AlsBildspeichern1, AlsBildspeichernnurLinien1, MessergebnissealsCSVDateiexportieren1,
+          LinienalsSVGspeichern1, LinienalsDXFexportieren1,
           LinienDXFfrCNCexportierenKreisbgenkeineSplines1, Drucken1, DruckenohneBild1,
           Druckenimeingestellten11Mastab1})
         pending->setEnabled(false);

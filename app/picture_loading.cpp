@@ -1,6 +1,7 @@
 #include "picture_loading.h"
 
 #include "core/image_library.h"
+#include "i18n/translateunit.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -62,8 +63,8 @@ dib OpenDibWithFeedback(QWidget* parent, const QString& fileName, bool* cancelle
     if (!worker->isFinished()) {
         // Slow: a progress dialog with a cancel button, modal, so that the
         // window behind it still takes no input.
-        QProgressDialog dialog(QStringLiteral("Bild wird geladen …"), QStringLiteral("Abbrechen"),
-                               0, 1000, parent);
+        QProgressDialog dialog(TranslateText(QStringLiteral("Bild wird geladen …")),
+                               TranslateText(QStringLiteral("Abbrechen")), 0, 1000, parent);
         dialog.setWindowTitle(QApplication::applicationName());
         dialog.setWindowModality(Qt::WindowModal);
         dialog.setMinimumDuration(0);

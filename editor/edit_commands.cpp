@@ -9,8 +9,20 @@ void TEditor::Neu1Click() {
     if (CurrentPrompts().ShowMessage(GetMessageText(8), GetMessageText(9), MessageIcon::Question,
                                      MessageButtons::YesNo) != MessageAnswer::Yes)
         return;
+    NewDocument();
+}
+
+void TEditor::NewDocument() {
     document_.Clear();
+    WorkReplaced();
     host_.Repaint();
+}
+
+void TEditor::WorkReplaced() {
+    inlinie = false;
+    document_.lastnr = 0;
+    pick = PointerPick{};
+    inhand = false;
 }
 
 void TEditor::ReleaseCopy() {
@@ -72,5 +84,13 @@ void TEditor::Beschreibungbearbeiten1Click() {
         if (const auto text = prompts_.AskLabel(TextView(document_[index].name).toString()))
             document_.SetLabel(index, *text);
     }
+    host_.Repaint();
+}
+
+void TEditor::SelectElement(std::uint32_t index) {
+    if (index >= document_.count())
+        return;
+    unselectall(document_);
+    document_[index].selected = true;
     host_.Repaint();
 }

@@ -29,10 +29,18 @@ public:
 
     // Edit commands.
     void Neu1Click();
+    // Empties the document without asking, and repaints.
+    void NewDocument();
+    // The work under the editor was replaced: a gesture in progress ends
+    // without touching the new elements.
+    void WorkReplaced();
     void Kopieren1Click();
     void Einfgen1Click();
     void Lschen1Click();
     void Beschreibungbearbeiten1Click();
+    // Selects element index alone, as a press of the pointer tool on its
+    // outline does, and repaints; an index past the end changes nothing.
+    void SelectElement(std::uint32_t index);
 
     // Gesture state: the points, the pick and the hand press of the gesture in
     // progress.

@@ -1,18 +1,20 @@
 #include "scanner_choice.h"
 
+#include "files/settings_store.h"
+
 namespace {
 
-QString& Chosen() {
-    static QString chosen;
-    return chosen;
-}
+const QString kScannerGroup = QStringLiteral("Scanner");
+const QString kDeviceName = QStringLiteral("DeviceName");
 
 } // namespace
 
 QString ChosenScanner() {
-    return Chosen();
+    return SettingsStore().Text(kScannerGroup, kDeviceName).value_or(QString());
 }
 
 void RememberScanner(const QString& deviceName) {
-    Chosen() = deviceName;
+    SettingsStore store;
+    store.SetText(kScannerGroup, kDeviceName, deviceName);
+    store.Commit();
 }

@@ -83,8 +83,7 @@ class ScanningTest : public WindowTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(backend.Valid());
-        RememberScanner(QString());
-        WindowTest::SetUp();
+        WindowTest::SetUp(); // a settings file of its own: no scanner chosen yet
         dialogs.onRun = [this](QDialog& dialog) { return Answer(dialog); };
     }
 
@@ -162,7 +161,10 @@ TEST_F(ScanningTest, ChoosingAScannerListsTheDevicesAndDoesNothingElse) {
     EXPECT_EQ(scanRuns, 0);
     EXPECT_TRUE(messages.texts.isEmpty());
 
-    // The choice is offered again, and cancelling keeps it.
+    // The choice outlasts the run, is offered again, and cancelling keeps it.
+    Stop();
+    Start();
+    dialogs.onRun = [this](QDialog& dialog) { return Answer(dialog); };
     pick.clear();
     Main().Scannerwhlen1->trigger();
     EXPECT_EQ(Main().Scanner().SelectForm->SelectedName(), QStringLiteral("test:1"));
@@ -203,7 +205,7 @@ TEST_F(ScanningTest, TheScannedPictureArrivesAsEvent1025AndKeepsZoomArrowsAndFon
     EXPECT_EQ(Main().labelFont.height, fontHeight);
     EXPECT_EQ(Main().scale.einh, scale.einh);
     // The back buffer shows the new picture.
-    EXPECT_EQ(Main().bit.pixel(5, 5), QColor(QRgb(DibColor(Main().di, 3, 3))).rgb());
+    EXPECT_EQ(Main().bit.pixel(0, 0), QColor(QRgb(DibColor(Main().di, 0, 0))).rgb());
     Main().removeEventFilter(&events);
 }
 

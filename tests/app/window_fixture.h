@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Answers the window's modal dialogs: each Run hands the real dialog object
 // to the script, which fills it in and says whether it was confirmed.
@@ -19,32 +21,58 @@ class ScriptedWindowPrompts final : public WindowPrompts {
 public:
     std::function<bool(QDialog&)> onRun = [](QDialog&) { return false; };
     QString openAnswer; // empty: the open dialog is cancelled
+    QString saveAnswer; // empty: the save dialog is cancelled
+    FileQuestion lastQuestion;
     int runs = 0;
     int opens = 0;
+    int saves = 0;
 
     bool Run(QDialog& dialog) override {
         ++runs;
         return onRun(dialog);
     }
-    QString OpenFileName(QWidget*, const QString&, const QString&) override {
+    QString OpenFileName(QWidget*, const FileQuestion& question) override {
         ++opens;
+        lastQuestion = question;
         return openAnswer;
+    }
+    QString SaveFileName(QWidget*, const FileQuestion& question) override {
+        ++saves;
+        lastQuestion = question;
+        return saveAnswer;
     }
 };
 
+// A wheel turn over target as the window system delivers it: to the window,
+// which hands it to the widget under the pointer (at, in target's
+// coordinates; its centre when not given).
+void Wheel(QWidget* target, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+           std::optional<QPoint> at = std::nullopt);
+
+// A grey PNG picture of that size.
+bool WritePicture(const QString& path, int width, int height);
+
+// Message boxes: each text is recorded and answered with the next of
+// answers, or with answer once those are used up.
 class RecordedMessages final : public MessagePrompts {
 public:
     QStringList texts;
+    std::deque<MessageAnswer> answers;
     MessageAnswer answer = MessageAnswer::No;
     MessageAnswer ShowMessage(const QString& text, const QString&, MessageIcon,
                               MessageButtons) override {
         texts << text;
-        return answer;
+        if (answers.empty())
+            return answer;
+        const MessageAnswer next = answers.front();
+        answers.pop_front();
+        return next;
     }
 };
 
-// Every window of the program, shown offscreen, with the program folder and
-// the per-user data folder in a temporary folder and all dialogs scripted.
+// Every window of the program, shown offscreen, with the program folder, the
+// per-user data folder and the window settings in a temporary folder and all
+// dialogs scripted.
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -66,6 +94,10 @@ protected:
     void KeyCtrl(bool press, bool left);
 
     QString TempPath(const QString& name) const { return dir.filePath(name); }
+    // The window settings of these runs, never the user's own.
+    QString SettingsPath() const {
+        return dir.filePath(QStringLiteral("config/Orvane/Tarnivo.ini"));
+    }
 
     QTemporaryDir dir;
     ScriptedWindowPrompts dialogs;
