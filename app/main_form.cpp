@@ -55,6 +55,7 @@ TMainForm::TMainForm(QWidget* parent)
         *ListView1, *results, [this](std::uint32_t element) { editor->SelectElement(element); });
     WireControls();
     WireEditor();
+    WireHistory();
     WireLanguages();
     WireProject();
     resize(904, 555 + menuBar()->sizeHint().height());
@@ -247,8 +248,7 @@ bool TMainForm::LadeBild(const QString& fileName) {
                                      MessageButtons::Ok);
         return false;
     }
-    FreeDib(di);
-    di = opened;
+    ReplacePicture(opened);
     project_.saved.PictureReplaced();
     const PictureFit fit = FitPicture(PaintBox1->width(), DibWidth(di));
     zoomed->setValue(fit.zoom);

@@ -44,6 +44,7 @@ class TNeigungForm;
 class TmassstabForm;
 class TTranslateForm;
 class TLanguageCommands;
+class TLoupe;
 class TViewNavigator;
 class ResultsListSelection;
 
@@ -148,11 +149,19 @@ public:
     std::int32_t HorizontalScroll() const override;
     std::int32_t VerticalScroll() const override;
     void SetScrollQuietly(std::int32_t horizontal, std::int32_t vertical) override;
-    void Numerisch() override { Numerisch1Click(); }
+    bool Numerisch() override;
+    bool ScaleLineShown() const override;
+    void SetScaleLineShown(bool shown) override;
+    void MovePointerBy(std::int32_t dx, std::int32_t dy) override;
     std::optional<QString> AskLabel(const QString& initial) override;
     std::optional<double> AskInclination(double initial) override;
 
     void Numerisch1Click();
+    // "Rückgängig" and "Wiederholen" of "Bearbeiten".
+    void Rueckgaengig1Click();
+    void Wiederholen1Click();
+    // "Lupe anzeigen" of "Einstellungen".
+    void Lupe1Click();
     void LoadOptions();
 
     // The language menu; the windows change at the next start.
@@ -260,6 +269,9 @@ public:
     QAction* Italiano1 = nullptr;
     QAction* bersetzen1 = nullptr;
     QAction* berdasProgramm1 = nullptr;
+    QAction* Rueckgaengig1 = nullptr;
+    QAction* Wiederholen1 = nullptr;
+    QAction* Lupe1 = nullptr;
     QAction* AnFensteranpassen1 = nullptr;
 
     std::unique_ptr<QPrinter> printer; // the process's current printer
@@ -269,6 +281,7 @@ public:
     TNeigungForm* NeigungForm = nullptr;
     TmassstabForm* massstabForm = nullptr;
     std::unique_ptr<TEditor> editor;
+    TLoupe* loupe = nullptr;
     std::unique_ptr<TLanguageCommands> languageCommands;
 
 protected:
@@ -288,6 +301,13 @@ private:
     std::vector<QToolButton*> ToolButtons() const;
     void Present();
     void WireEditor();
+    // Undo and redo, the keys of the drawing surface, the status bar's
+    // guidance and the loupe.
+    void WireHistory();
+    void PointerEventDone(int x, int y);
+    void UpdateGuidance();
+    // Opening a picture as a step of the history, which keeps the old one.
+    void ReplacePicture(const dib& opened);
     void WireLanguages();
     QToolButton* ButtonOf(Tool tool) const;
 
