@@ -57,6 +57,7 @@ TMainForm::TMainForm(QWidget* parent)
     WireControls();
     WireEditor();
     WireScanner();
+    WireHistory();
     WireLanguages();
     WireProject();
     resize(904, 555 + menuBar()->sizeHint().height());
@@ -109,9 +110,10 @@ void TMainForm::FormShow() {
         TranslateWindows();
     scale.einh = GetMessageText(3);
     project_.saved.Remember(document, scale);
-    // Only the first argument counts, and always as a picture.
+    // Only the first argument counts: a project (a double-click on one in
+    // the file manager) or else a picture.
     if (commandLine.size() > 1)
-        LadeBild(commandLine.at(1));
+        OpenFromCommandLine(commandLine.at(1));
 }
 
 void TMainForm::FormDestroy() {
@@ -248,8 +250,7 @@ bool TMainForm::LadeBild(const QString& fileName) {
                                      MessageButtons::Ok);
         return false;
     }
-    FreeDib(di);
-    di = opened;
+    ReplacePicture(opened);
     project_.saved.PictureReplaced();
     const PictureFit fit = FitPicture(PaintBox1->width(), DibWidth(di));
     zoomed->setValue(fit.zoom);

@@ -46,6 +46,7 @@ class TmassstabForm;
 class ScannerLibrary;
 class TTranslateForm;
 class TLanguageCommands;
+class TLoupe;
 class TViewNavigator;
 class ResultsListSelection;
 
@@ -155,11 +156,19 @@ public:
     std::int32_t HorizontalScroll() const override;
     std::int32_t VerticalScroll() const override;
     void SetScrollQuietly(std::int32_t horizontal, std::int32_t vertical) override;
-    void Numerisch() override { Numerisch1Click(); }
+    bool Numerisch() override;
+    bool ScaleLineShown() const override;
+    void SetScaleLineShown(bool shown) override;
+    void MovePointerBy(std::int32_t dx, std::int32_t dy) override;
     std::optional<QString> AskLabel(const QString& initial) override;
     std::optional<double> AskInclination(double initial) override;
 
     void Numerisch1Click();
+    // "Rückgängig" and "Wiederholen" of "Bearbeiten".
+    void Rueckgaengig1Click();
+    void Wiederholen1Click();
+    // "Lupe anzeigen" of "Einstellungen".
+    void Lupe1Click();
     void LoadOptions();
 
     // The language menu; the windows change at the next start.
@@ -174,8 +183,9 @@ public:
     // Width of the results list beside the surface.
     void SetResultsListWidth(int width);
 
-    // The program's arguments; the first after the program name is opened as
-    // a picture at the first show.
+    // The program's arguments; the first after the program name is opened at
+    // the first show, as a project when its name ends in ".ver", else as a
+    // picture.
     QStringList commandLine;
 
     // Document and view state.
@@ -266,6 +276,9 @@ public:
     QAction* Italiano1 = nullptr;
     QAction* bersetzen1 = nullptr;
     QAction* berdasProgramm1 = nullptr;
+    QAction* Rueckgaengig1 = nullptr;
+    QAction* Wiederholen1 = nullptr;
+    QAction* Lupe1 = nullptr;
     QAction* AnFensteranpassen1 = nullptr;
 
     std::unique_ptr<QPrinter> printer; // the process's current printer
@@ -275,6 +288,7 @@ public:
     TNeigungForm* NeigungForm = nullptr;
     TmassstabForm* massstabForm = nullptr;
     std::unique_ptr<TEditor> editor;
+    TLoupe* loupe = nullptr;
     std::unique_ptr<TLanguageCommands> languageCommands;
 
 protected:
@@ -296,6 +310,13 @@ private:
     void Present();
     void WireEditor();
     void WireScanner();
+    // Undo and redo, the keys of the drawing surface, the status bar's
+    // guidance and the loupe.
+    void WireHistory();
+    void PointerEventDone(int x, int y);
+    void UpdateGuidance();
+    // Opening a picture as a step of the history, which keeps the old one.
+    void ReplacePicture(const dib& opened, const QString& step = QStringLiteral("Bild öffnen"));
     void WireLanguages();
     QToolButton* ButtonOf(Tool tool) const;
 
@@ -309,6 +330,7 @@ private:
     bool SaveWorkFirst(bool atRisk);
     // The work as saved to or opened from fileName: title and saved state.
     void RememberProject(const QString& fileName);
+    void OpenFromCommandLine(const QString& fileName);
 
     ProjectSession project_;
     DialogWindowPrompts dialogs_;

@@ -136,6 +136,8 @@ bool TMainForm::openprojekt(const QString& fileName) {
     }
     TakeDocumentAndPicture(read, document, di);
     editor->WorkReplaced();
+    // The steps before refer to the work given up.
+    editor->History().Clear();
     project_.saved.PictureReplaced();
     ApplyProjectSettings(OpenedSettings(read.settings));
     if (read.scale)
@@ -143,6 +145,13 @@ bool TMainForm::openprojekt(const QString& fileName) {
     RememberProject(fileName);
     PaintBox1Paint();
     return true;
+}
+
+void TMainForm::OpenFromCommandLine(const QString& fileName) {
+    if (IsProjectFileName(fileName))
+        openprojekt(fileName);
+    else
+        LadeBild(fileName);
 }
 
 void TMainForm::RememberProject(const QString& fileName) {

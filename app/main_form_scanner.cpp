@@ -27,13 +27,13 @@ void TMainForm::Scannen1Click() {
     scanner_->TWAIN_ScanImage(this);
 }
 
-// A scanned picture replaces the picture; zoom, arrow length and font stay.
+// A scanned picture replaces the picture, as a step that can be undone like
+// opening one; zoom, arrow length and font stay.
 void TMainForm::WMUser2(std::uintptr_t wParam) {
-    dib scanned = GetScanedDib(wParam);
+    const dib scanned = GetScanedDib(wParam);
     if (!scanned.poi)
         return;
-    FreeDib(di);
-    di = scanned;
+    ReplacePicture(scanned, QStringLiteral("Scannen"));
     PaintBox1Paint();
 }
 

@@ -211,7 +211,7 @@ TEST_F(ScanningTest, TheScannedPictureArrivesAsEvent1025AndKeepsZoomArrowsAndFon
 
 TEST_F(ScanningTest, ASecondScanReplacesTheFirstAndStartsFromItsSettings) {
     Scan(kColorPattern);
-    const std::int64_t blocks = DibBlocksInUse();
+    const std::uint8_t* first = Main().di.poi;
     Scan(kGrid);
     EXPECT_EQ(shownResolution, 50.0); // what the first scan used
     EXPECT_EQ(selectRuns, 1);         // the chosen scanner is kept
@@ -219,7 +219,10 @@ TEST_F(ScanningTest, ASecondScanReplacesTheFirstAndStartsFromItsSettings) {
     EXPECT_EQ(DibHeight(Main().di), 393);
     EXPECT_EQ(DibBitCount(Main().di), 8);
     EXPECT_EQ(Differences(Reference(kGrid), Main().di), 0);
-    EXPECT_EQ(DibBlocksInUse(), blocks); // the first picture was released
+    // Each scan is a step of the history: undo brings the first picture back.
+    Main().Rueckgaengig1Click();
+    EXPECT_EQ(Main().di.poi, first);
+    EXPECT_EQ(DibWidth(Main().di), 157);
 }
 
 TEST_F(ScanningTest, CancellingTheOptionsDialogScansNothing) {
