@@ -8,6 +8,7 @@
 #include "number_spin.h"
 #include "paint_box.h"
 #include "picture_loading.h"
+#include "scanner/scanner_library.h"
 #include "results_list_selection.h"
 #include "view_navigator.h"
 #include "window_settings.h"
@@ -55,6 +56,7 @@ TMainForm::TMainForm(QWidget* parent)
         *ListView1, *results, [this](std::uint32_t element) { editor->SelectElement(element); });
     WireControls();
     WireEditor();
+    WireScanner();
     WireHistory();
     WireLanguages();
     WireProject();
