@@ -8,6 +8,7 @@
 #include "number_spin.h"
 #include "paint_box.h"
 #include "picture_loading.h"
+#include "scanner/scanner_library.h"
 #include "results_list_selection.h"
 #include "view_navigator.h"
 #include "window_settings.h"
@@ -55,6 +56,7 @@ TMainForm::TMainForm(QWidget* parent)
         *ListView1, *results, [this](std::uint32_t element) { editor->SelectElement(element); });
     WireControls();
     WireEditor();
+    WireScanner();
     WireHistory();
     WireLanguages();
     WireProject();
@@ -109,9 +111,10 @@ void TMainForm::FormShow() {
     scale.einh = GetMessageText(3);
     // The surface is where the work is done: its keys work from the start.
     PaintBox1->setFocus();
-    // Only the first argument counts, and always as a picture.
+    // Only the first argument counts: a project (a double-click on one in
+    // the file manager) or else a picture.
     if (commandLine.size() > 1)
-        LadeBild(commandLine.at(1));
+        OpenFromCommandLine(commandLine.at(1));
 }
 
 void TMainForm::FormDestroy() {
@@ -248,7 +251,7 @@ bool TMainForm::LadeBild(const QString& fileName) {
                                      MessageButtons::Ok);
         return false;
     }
-    ReplacePicture(opened);
+    ReplacePicture(opened, PictureSource::File);
     const PictureFit fit = FitPicture(PaintBox1->width(), DibWidth(di));
     zoomed->setValue(fit.zoom);
     navigator_->ShowTopLeft();

@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <cstdint>
 #include <array>
 #include <memory>
 #include <vector>
@@ -42,6 +43,7 @@ class TEditor;
 class TBezeichnungForm;
 class TNeigungForm;
 class TmassstabForm;
+class ScannerLibrary;
 class TTranslateForm;
 class TLanguageCommands;
 class TLoupe;
@@ -68,9 +70,7 @@ public:
     // creation, for the language menu and the translation at start-up.
     void SetLanguageWindows(TTranslateForm* translateForm, const QObjectList& applicationWindows);
     // Replaces the real modal dialogs (not owned; nullptr restores them).
-    void SetWindowPrompts(WindowPrompts* prompts) {
-        windowPrompts_ = prompts ? prompts : &dialogs_;
-    }
+    void SetWindowPrompts(WindowPrompts* prompts);
 
     // Start-up completion at the first show; later shows do nothing.
     void FormShow();
@@ -90,6 +90,13 @@ public:
     // adapt option, sizes arrows and labels to the new zoom. On failure the
     // message "Konnte das Bild nicht laden." is shown and nothing changes.
     bool LadeBild(const QString& fileName);
+
+    // Scanning: choosing the device, starting a scan (returns at once), and
+    // the finished picture arriving.
+    void Scannerwhlen1Click();
+    void Scannen1Click();
+    void WMUser2(std::uintptr_t wParam);
+    ScannerLibrary& Scanner() { return *scanner_; }
 
     // View handlers.
     void zoomedChange();
@@ -176,8 +183,9 @@ public:
     // Width of the results list beside the surface.
     void SetResultsListWidth(int width);
 
-    // The program's arguments; the first after the program name is opened as
-    // a picture at the first show.
+    // The program's arguments; the first after the program name is opened at
+    // the first show, as a project when its name ends in ".ver", else as a
+    // picture.
     QStringList commandLine;
 
     // Document and view state.
@@ -288,6 +296,7 @@ protected:
     // Closing asks first when measurements would be lost.
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void customEvent(QEvent* event) override;
 
 private:
     void FormCreate();
@@ -300,6 +309,7 @@ private:
     std::vector<QToolButton*> ToolButtons() const;
     void Present();
     void WireEditor();
+    void WireScanner();
     // Undo and redo, the keys of the drawing surface, the status bar's
     // guidance and the loupe.
     void WireHistory();
@@ -307,8 +317,10 @@ private:
     void UpdateGuidance();
     // A key pressed on a button of the window that the surface takes.
     bool SurfaceKeyOnButton(QObject* watched, QEvent* event);
-    // Opening a picture as a step of the history, which keeps the old one.
-    void ReplacePicture(const dib& opened);
+    // A picture opened or scanned becomes the picture, as a step of the
+    // history that keeps the old one.
+    enum class PictureSource { File, Scanner };
+    void ReplacePicture(const dib& picture, PictureSource source);
     void WireLanguages();
     QToolButton* ButtonOf(Tool tool) const;
 
@@ -325,6 +337,7 @@ private:
     void RememberProject(const QString& fileName);
     // The title names the project and marks unsaved changes.
     void UpdateTitle();
+    void OpenFromCommandLine(const QString& fileName);
 
     ProjectSession project_;
     DialogWindowPrompts dialogs_;
@@ -332,6 +345,7 @@ private:
     ModifierTracker modifiers_;
     DragLayer dragLayer_; // what a drag keeps of the picture and the still elements
     KeyState keys_;
+    std::unique_ptr<ScannerLibrary> scanner_;
     std::unique_ptr<TViewNavigator> navigator_;
     std::unique_ptr<ResultsListSelection> listSelection_;
 };

@@ -177,17 +177,21 @@ void TMainForm::Numerisch1Click() {
     editor->History().Record(TranslateText(QStringLiteral("Maßstab")), std::move(changes));
 }
 
-// A picture alone is still in its file: opened over work with nothing
-// unsaved and no elements, it leaves the work unmodified.
-void TMainForm::ReplacePicture(const dib& opened) {
+// A picture from a file is still in that file: opened over work with
+// nothing unsaved and no elements, it leaves the work unmodified. A scan is
+// nowhere else.
+void TMainForm::ReplacePicture(const dib& picture, PictureSource source) {
     editor->Settle();
     THistory& history = editor->History();
     const bool nothingToLose = history.IsClean() && document.count() == 0;
     Changes changes;
     changes.push_back(std::make_unique<PictureReplaced>(di));
-    di = opened;
-    history.Record(TranslateText(QStringLiteral("Bild öffnen")), std::move(changes));
-    if (nothingToLose)
+    di = picture;
+    const bool fromFile = source == PictureSource::File;
+    history.Record(
+        TranslateText(fromFile ? QStringLiteral("Bild öffnen") : QStringLiteral("Scannen")),
+        std::move(changes));
+    if (fromFile && nothingToLose)
         history.SetClean();
 }
 

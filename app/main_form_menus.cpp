@@ -131,6 +131,6 @@ void TMainForm::BuildMenus() {
          {AlsBildspeichern1, AlsBildspeichernnurLinien1, MessergebnissealsCSVDateiexportieren1,
           LinienalsSVGspeichern1, LinienalsDXFexportieren1,
           LinienDXFfrCNCexportierenKreisbgenkeineSplines1, Drucken1, DruckenohneBild1,
-          Druckenimeingestellten11Mastab1, Scannen1, Scannerwhlen1})
+          Druckenimeingestellten11Mastab1})
         pending->setEnabled(false);
 }
