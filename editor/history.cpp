@@ -119,19 +119,18 @@ bool THistory::CanRedo() const {
 }
 
 void THistory::Undo() {
-    if (!CanUndo())
-        return;
-    Seal();
-    stack_->undo();
-    if (afterStep_)
-        afterStep_();
+    if (CanUndo())
+        Take(&QUndoStack::undo);
 }
 
 void THistory::Redo() {
-    if (!CanRedo())
-        return;
+    if (CanRedo())
+        Take(&QUndoStack::redo);
+}
+
+void THistory::Take(void (QUndoStack::*move)()) {
     Seal();
-    stack_->redo();
+    (stack_.get()->*move)();
     if (afterStep_)
         afterStep_();
 }

@@ -92,6 +92,8 @@ public:
 
 private:
     class Step;
+    // Undoes or redoes a step, then repaints.
+    void Take(void (QUndoStack::*move)());
     // Drops the oldest steps while the history holds more than its budget.
     void KeepWithinBudget();
 
