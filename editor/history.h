@@ -71,6 +71,8 @@ public:
     void Record(const QString& text, Changes changes, int mergeKey = -1);
     // Ends folding: the next step stands on its own.
     void Seal() { ++seal_; }
+    // Changes with every Seal: a run of keys lasts while it stays the same.
+    int Seals() const { return seal_; }
 
     bool CanUndo() const;
     bool CanRedo() const;

@@ -353,6 +353,24 @@ TEST_F(HistoryTest, ArrowKeysMoveThePointerOverAHandleOrWithAMeasuringTool) {
     EXPECT_EQ(host.pointerY, 10);
 }
 
+// The window follows each pointer step with a movement to where it went.
+TEST_F(HistoryTest, ARunOfArrowKeysStartedOnAHandleMovesThePointerPastIt) {
+    Rect(100, 100, 150, 130);
+    SelectOnly(0);
+    host.tool = Tool::Zeiger;
+    editor.PaintBox1MouseMove(152, 130); // 2 pixels beside the corner handle
+    for (int k = 1; k <= 4; ++k) {
+        editor.ArrowKey(1, 0, false);
+        editor.PaintBox1MouseMove(152 + host.pointerX, 130);
+    }
+    EXPECT_EQ(host.pointerX, 4);
+    EXPECT_DOUBLE_EQ(document[0].x2, 150) << "the rectangle stays";
+    editor.PaintBox1MouseMove(400, 400); // moved by hand: a new run, off the handles
+    editor.ArrowKey(1, 0, false);
+    EXPECT_DOUBLE_EQ(document[0].x2, 151);
+    EXPECT_EQ(host.pointerX, 4);
+}
+
 TEST_F(HistoryTest, UndoDuringAGestureTakesBackTheUnfinishedElementAndEscapeAsksNothing) {
     host.askForLabels = true;
     host.tool = Tool::Polygon;
