@@ -153,6 +153,10 @@ QString TEditor::Guidance() const {
             text += QStringLiteral("; ") + TranslateText(QStringLiteral("Esc bricht ab"));
         return text;
     }
+    if (tool == Tool::Zeiger &&
+        (pick.dragpoint || HandleUnderPointer(document_, host_.View(), pointerX_, pointerY_)))
+        return TranslateText(QStringLiteral(
+            "Ziehen Sie den Punkt; Pfeiltasten bewegen den Mauszeiger um ein Pixel"));
     if (tool == Tool::Zeiger)
         return TranslateText(QStringLiteral(
             "Klicken Sie ein Element an; Pfeiltasten verschieben es, Umschalt mal zehn"));

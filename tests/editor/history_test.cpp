@@ -359,6 +359,9 @@ TEST_F(HistoryTest, ARunOfArrowKeysStartedOnAHandleMovesThePointerPastIt) {
     SelectOnly(0);
     host.tool = Tool::Zeiger;
     editor.PaintBox1MouseMove(152, 130); // 2 pixels beside the corner handle
+    EXPECT_EQ(
+        editor.Guidance(),
+        QStringLiteral("Ziehen Sie den Punkt; Pfeiltasten bewegen den Mauszeiger um ein Pixel"));
     for (int k = 1; k <= 4; ++k) {
         editor.ArrowKey(1, 0, false);
         editor.PaintBox1MouseMove(152 + host.pointerX, 130);
@@ -366,6 +369,9 @@ TEST_F(HistoryTest, ARunOfArrowKeysStartedOnAHandleMovesThePointerPastIt) {
     EXPECT_EQ(host.pointerX, 4);
     EXPECT_DOUBLE_EQ(document[0].x2, 150) << "the rectangle stays";
     editor.PaintBox1MouseMove(400, 400); // moved by hand: a new run, off the handles
+    EXPECT_EQ(editor.Guidance(),
+              QStringLiteral(
+                  "Klicken Sie ein Element an; Pfeiltasten verschieben es, Umschalt mal zehn"));
     editor.ArrowKey(1, 0, false);
     EXPECT_DOUBLE_EQ(document[0].x2, 151);
     EXPECT_EQ(host.pointerX, 4);
