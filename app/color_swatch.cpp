@@ -14,9 +14,15 @@ void TColorSwatch::SetBrushColor(TColor color) {
     update();
 }
 
+void TColorSwatch::SetBrushStyle(Qt::BrushStyle style) {
+    style_ = style;
+    update();
+}
+
 void TColorSwatch::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(rect(), ToQColor(color_));
+    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(rect(), QBrush(ToQColor(color_), style_));
     painter.setPen(Qt::black);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     QFrame::paintEvent(event);

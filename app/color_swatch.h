@@ -14,6 +14,8 @@ public:
 
     TColor BrushColor() const { return color_; }
     void SetBrushColor(TColor color);
+    Qt::BrushStyle BrushStyle() const { return style_; }
+    void SetBrushStyle(Qt::BrushStyle style);
 
     std::function<void()> onPressed;
 
@@ -23,4 +25,5 @@ protected:
 
 private:
     TColor color_ = clRed;
+    Qt::BrushStyle style_ = Qt::SolidPattern;
 };

@@ -3,6 +3,7 @@
 #include "color_swatch.h"
 
 #include "core/rounding.h"
+#include "i18n/translateunit.h"
 #include "render/font_mapping.h"
 #include "render/primitives.h"
 
@@ -35,7 +36,7 @@ LabelFont FromQFont(const QFont& q, const LabelFont& base) {
 TLabelFontDialog::TLabelFontDialog(const LabelFont& font, QWidget* parent)
     : QDialog(parent), initial_(font) {
     setObjectName(QStringLiteral("FontDialog1"));
-    setWindowTitle(QStringLiteral("Schriftart"));
+    setWindowTitle(TranslateText(QStringLiteral("Schriftart")));
     chooser_ = new QFontDialog(ToQFont(font), this);
     chooser_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     chooser_->setWindowFlags(Qt::Widget);
@@ -50,7 +51,7 @@ TLabelFontDialog::TLabelFontDialog(const LabelFont& font, QWidget* parent)
             color_->SetBrushColor(FromQColor(chosen));
     };
     auto* colorRow = new QHBoxLayout;
-    colorRow->addWidget(new QLabel(QStringLiteral("Farbe:"), this));
+    colorRow->addWidget(new QLabel(TranslateText(QStringLiteral("Farbe:")), this));
     colorRow->addWidget(color_);
     colorRow->addStretch(1);
 

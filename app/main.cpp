@@ -1,11 +1,9 @@
 #include "app_windows.h"
 #include "main_form.h"
+#include "qt_translations.h"
 #include "widget_prompts.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -14,11 +12,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Tarnivo"));
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
 
-    // The interface is German; Qt's own dialogs (open, print, colour) follow.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
-                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    // The interface is designed in German; Qt's own dialogs (open, print,
+    // colour) follow it, and the language of the interface once it is known.
+    UseQtTranslations(0);
 
     WidgetPrompts prompts;
     SetPrompts(&prompts);

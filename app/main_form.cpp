@@ -3,10 +3,14 @@
 #include "about_box.h"
 #include "color_swatch.h"
 #include "font_dialog.h"
+#include "language_commands.h"
 #include "nachkomma_form.h"
 #include "number_spin.h"
 #include "paint_box.h"
 #include "picture_loading.h"
+#include "results_list_selection.h"
+#include "view_navigator.h"
+#include "window_settings.h"
 
 #include "core/image_library.h"
 #include "core/prompts.h"
@@ -46,8 +50,12 @@ TMainForm::TMainForm(QWidget* parent)
     BuildLayout();
     BuildMenus();
     FormCreate();
+    navigator_ = std::make_unique<TViewNavigator>(*this);
+    listSelection_ = std::make_unique<ResultsListSelection>(
+        *ListView1, *results, [this](std::uint32_t element) { editor->SelectElement(element); });
     WireControls();
     WireEditor();
+    WireLanguages();
     resize(904, 555 + menuBar()->sizeHint().height());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -88,6 +96,8 @@ void TMainForm::FormShow() {
     if (openfirst)
         return;
     if (NachkommaForm) {
+        if (WindowSettings* settings = WindowSettings::Of(NachkommaForm))
+            settings->Restore();
         DecimalsLength = NachkommaForm->NachEd->value();
         DecimalsOther = NachkommaForm->Nach2Ed->value();
     }
@@ -95,6 +105,8 @@ void TMainForm::FormShow() {
     LoadOptions();
     TranslateMessages();
     SetCurrentLanguage(languagesetto);
+    if (languagesetto != 0)
+        TranslateWindows();
     scale.einh = GetMessageText(3);
     // Only the first argument counts, and always as a picture.
     if (commandLine.size() > 1)
@@ -138,6 +150,7 @@ void TMainForm::WireControls() {
     connect(Beenen1, &QAction::triggered, this, [this] { Beenen1Click(); });
     connect(Druckereinrichten1, &QAction::triggered, this, [this] { Druckereinrichten1Click(); });
     connect(berdasProgramm1, &QAction::triggered, this, [this] { berdasProgramm1Click(); });
+    connect(AnFensteranpassen1, &QAction::triggered, this, [this] { AnFensteranpassen1Click(); });
 
     for (QToolButton* button : ToolButtons()) {
         if (button == HandBtn)
@@ -188,9 +201,11 @@ QSize TMainForm::ZoomedPictureSize() const {
 }
 
 void TMainForm::PaintBox1Paint() {
+    navigator_->FitScrollRanges();
     const QSize size = paintforexport ? ZoomedPictureSize() : PaintBox1->size();
     const DrawingSettings settings = Settings();
     PaintContext ctx{document, scale, View(), settings, calc};
+    dragLayer_.Drop(); // whatever changed, a drag starts from a fresh layer
     RenderBackBuffer(bit, size, ctx, di);
     if (!donotreallypaint)
         Present();
@@ -199,6 +214,7 @@ void TMainForm::PaintBox1Paint() {
 
 void TMainForm::ListObjekte() {
     results->SetRows(BuildResultRows(document), ResultTypeNames::Current(), DecimalsOther);
+    listSelection_->ShowSelection();
 }
 
 void TMainForm::Ergebnisslisteanzeigen1Click() {
@@ -221,8 +237,11 @@ void TMainForm::Bildffnen1Click() {
 }
 
 bool TMainForm::LadeBild(const QString& fileName) {
-    dib opened = OpenDibWithFeedback(this, fileName);
+    bool cancelled = false;
+    dib opened = OpenDibWithFeedback(this, fileName, &cancelled);
     if (!opened.poi) {
+        if (cancelled) // the user stopped it: nothing to tell, nothing changes
+            return false;
         CurrentPrompts().ShowMessage(GetMessageText(5), QString(), MessageIcon::None,
                                      MessageButtons::Ok);
         return false;
@@ -230,6 +249,7 @@ bool TMainForm::LadeBild(const QString& fileName) {
     FreeDib(di);
     di = opened;
     zoomed->setValue(FitZoom(PaintBox1->width(), DibWidth(di)));
+    navigator_->ShowTopLeft();
     if (PfeillngeundSchriftgrebeimffneneinesBildesautomatischvoreinstellen1->isChecked()) {
         const int zoom = zoomed->value();
         PfeillangEd->setValue(AdaptedArrowLength(zoom));
@@ -244,6 +264,7 @@ void TMainForm::Present() {
 }
 
 void TMainForm::zoomedChange() {
+    navigator_->ZoomChanged();
     PaintBox1Paint();
 }
 
@@ -257,19 +278,23 @@ void TMainForm::ScrollBar2Change() {
         PaintBox1Paint();
 }
 
-void TMainForm::FormMouseWheelDown() {
-    ScrollBar2->setValue(ScrollBar2->value() + 20);
+void TMainForm::FormMouseWheelDown(std::int32_t distance) {
+    ScrollBar2->setValue(ScrollBar2->value() + distance);
 }
 
-void TMainForm::FormMouseWheelUp() {
-    ScrollBar2->setValue(ScrollBar2->value() - 20);
+void TMainForm::FormMouseWheelUp(std::int32_t distance) {
+    ScrollBar2->setValue(ScrollBar2->value() - distance);
+}
+
+void TMainForm::AnFensteranpassen1Click() {
+    navigator_->FitToWindow();
 }
 
 // Key presses anywhere in the program tell the left Ctrl key from the right
-// one. Wheel turns anywhere over the window scroll the picture vertically and
-// go on to the control under the pointer as well: they are taken where the
-// window system delivers them to the window, once per turn, before Qt hands
-// them to that control and up its parents.
+// one. Wheel turns anywhere over the window move the view and go on to the
+// control under the pointer as well: they are taken where the window system
+// delivers them to the window, once per turn, before Qt hands them to that
+// control and up its parents.
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -277,13 +302,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
             modifiers_.KeyEvent(event->type() == QEvent::KeyPress, key->key(),
                                 key->nativeVirtualKey());
     }
-    if (event->type() == QEvent::Wheel && watched == windowHandle() && watched) {
-        const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-        if (delta < 0)
-            FormMouseWheelDown();
-        else if (delta > 0)
-            FormMouseWheelUp();
-    }
+    if (event->type() == QEvent::Wheel && watched == windowHandle() && watched)
+        navigator_->Wheel(*static_cast<QWheelEvent*>(event));
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -340,7 +360,7 @@ void TMainForm::Beenen1Click() {
 
 void TMainForm::Druckereinrichten1Click() {
     QPrintDialog dialog(printer.get(), this);
-    dialog.setWindowTitle(QStringLiteral("Drucker einrichten"));
+    dialog.setWindowTitle(TranslateText(QStringLiteral("Drucker einrichten")));
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
     // This sets the printer up and prints nothing: its button says so.
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>())

@@ -5,6 +5,7 @@
 #include "document/view_transform.h"
 #include "editor/editor_host.h"
 #include "editor/modifier_tracker.h"
+#include "render/drag_layer.h"
 #include "render/drawing_settings.h"
 #include "window_prompts.h"
 
@@ -22,6 +23,7 @@ class QLabel;
 class QPrinter;
 class QPushButton;
 class QScrollBar;
+class QSplitter;
 class QStatusBar;
 class QToolButton;
 class QTreeView;
@@ -37,6 +39,10 @@ class TEditor;
 class TBezeichnungForm;
 class TNeigungForm;
 class TmassstabForm;
+class TTranslateForm;
+class TLanguageCommands;
+class TViewNavigator;
+class ResultsListSelection;
 
 // The main window. It owns the document, the picture, the scale and the back
 // buffer for the whole run and wires controls, menus and the drawing surface to
@@ -54,6 +60,9 @@ public:
         NeigungForm = inclination;
     }
     void SetMassstabForm(TmassstabForm* form) { massstabForm = form; }
+    // The translation editor and every window of the program, in the order of
+    // creation, for the language menu and the translation at start-up.
+    void SetLanguageWindows(TTranslateForm* translateForm, const QObjectList& applicationWindows);
     // Replaces the real modal dialogs (not owned; nullptr restores them).
     void SetWindowPrompts(WindowPrompts* prompts) {
         windowPrompts_ = prompts ? prompts : &dialogs_;
@@ -82,10 +91,15 @@ public:
     void zoomedChange();
     void ScrollBar1Change();
     void ScrollBar2Change();
-    void FormMouseWheelDown();
-    void FormMouseWheelUp();
+    // Wheel turns towards and away from the user: ScrollBar2 moves by
+    // distance (20 for a notch of a classic wheel).
+    void FormMouseWheelDown(std::int32_t distance);
+    void FormMouseWheelUp(std::int32_t distance);
     void HandBtnClick();
     void ShowPicCheckClick();
+    // "An Fenster anpassen": the whole picture on the surface, from its
+    // top-left corner.
+    void AnFensteranpassen1Click();
 
     // Drawing settings.
     void ChooseColorBtnClick();
@@ -113,6 +127,7 @@ public:
     bool AskForLabels() const override;
     bool BackToPointer() const override;
     void Repaint() override { PaintBox1Paint(); }
+    void RepaintDragged(std::span<const std::uint32_t> moving) override;
     void DrawFeedback(const std::function<void(Canvas&)>& draw) override;
     LabelMeasure MeasureLabel() override;
     std::int32_t HorizontalScroll() const override;
@@ -124,8 +139,18 @@ public:
 
     void Numerisch1Click();
     void LoadOptions();
+
+    // The language menu; the windows change at the next start.
+    void Deutsch1Click();
+    void English1Click();
+    void Italiano1Click();
+    void bersetzen1Click();
+    // Every window and the picture filter in the active language (first show).
+    void TranslateWindows();
     // Picture size on the surface at the current zoom.
     QSize ZoomedPictureSize() const;
+    // Width of the results list beside the surface.
+    void SetResultsListWidth(int width);
 
     // The program's arguments; the first after the program name is opened as
     // a picture at the first show.
@@ -152,6 +177,7 @@ public:
     // Controls of the top panel.
     QToolButton* OpenBtn = nullptr;
     TIntSpinEdit* zoomed = nullptr;
+    QToolButton* FitBtn = nullptr;
     TColorSwatch* Shape1 = nullptr;
     QPushButton* ChooseColorBtn = nullptr;
     QPushButton* FontBtn = nullptr;
@@ -173,6 +199,7 @@ public:
     QToolButton* AngleBtn = nullptr;
 
     // Surface, scroll bars, results list, status bar.
+    QSplitter* Splitter1 = nullptr; // surface | results list
     QWidget* ScrollBox1 = nullptr;
     TPaintBox* PaintBox1 = nullptr;
     QScrollBar* ScrollBar1 = nullptr;
@@ -217,6 +244,7 @@ public:
     QAction* Italiano1 = nullptr;
     QAction* bersetzen1 = nullptr;
     QAction* berdasProgramm1 = nullptr;
+    QAction* AnFensteranpassen1 = nullptr;
 
     std::unique_ptr<QPrinter> printer; // the process's current printer
     TAboutBox* AboutBox = nullptr;
@@ -225,6 +253,7 @@ public:
     TNeigungForm* NeigungForm = nullptr;
     TmassstabForm* massstabForm = nullptr;
     std::unique_ptr<TEditor> editor;
+    std::unique_ptr<TLanguageCommands> languageCommands;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -241,10 +270,14 @@ private:
     std::vector<QToolButton*> ToolButtons() const;
     void Present();
     void WireEditor();
+    void WireLanguages();
     QToolButton* ButtonOf(Tool tool) const;
 
     DialogWindowPrompts dialogs_;
     WindowPrompts* windowPrompts_ = &dialogs_;
     ModifierTracker modifiers_;
+    DragLayer dragLayer_; // what a drag keeps of the picture and the still elements
     KeyState keys_;
+    std::unique_ptr<TViewNavigator> navigator_;
+    std::unique_ptr<ResultsListSelection> listSelection_;
 };

@@ -4,6 +4,8 @@
 
 #include "paint_box.h"
 
+#include "language_commands.h"
+
 #include "editor/editor.h"
 #include "editor/label_dialogs.h"
 #include "editor/massstab_form.h"
@@ -119,11 +121,14 @@ void TMainForm::Numerisch1Click() {
     PaintBox1Paint();
 }
 
-// The language and the named scales of the options file; a missing file
-// changes nothing.
+// The language and the named scales of the options file, and the check mark
+// of the stored language; a missing file changes nothing.
 void TMainForm::LoadOptions() {
+    languagesetto = 0;
     SetCurrentLanguage(0);
+    languageCommands->TickLanguage(0);
     languagesetto = massstabForm ? LoadOptionsIntoDialog(*massstabForm) : 0;
+    languageCommands->TickLanguage(languagesetto);
 }
 
 void TMainForm::DrawFeedback(const std::function<void(Canvas&)>& draw) {
@@ -136,6 +141,20 @@ void TMainForm::DrawFeedback(const std::function<void(Canvas&)>& draw) {
         draw(canvas);
     }
     Present();
+}
+
+// A movement of a drag: the moving elements over the layer of everything
+// else, then the results, whose values of the moving elements changed.
+void TMainForm::RepaintDragged(std::span<const std::uint32_t> moving) {
+    if (paintforexport || donotreallypaint) {
+        PaintBox1Paint();
+        return;
+    }
+    const DrawingSettings settings = Settings();
+    PaintContext ctx{document, scale, View(), settings, calc};
+    dragLayer_.Render(bit, PaintBox1->size(), ctx, di, moving);
+    Present();
+    ListObjekte();
 }
 
 LabelMeasure TMainForm::MeasureLabel() {

@@ -1,12 +1,15 @@
-// The window layout: top panel, left tool bar, bottom scroll bar and status
-// bar, results list and vertical scroll bar at the right, drawing surface in the
-// centre.
+// The window layout: top panel, left tool bar, and right of it the drawing
+// surface with its scroll bars beside the results list (split) and the status
+// bar under both.
 #include "main_form.h"
 
 #include "color_swatch.h"
 #include "number_spin.h"
 #include "paint_box.h"
 
+#include "editor/view_navigation.h"
+
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -14,21 +17,30 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace {
+
+// The results list starts this wide; neither it nor the surface can be
+// squeezed below their least sizes.
+constexpr int kResultsListWidth = 280;
+constexpr int kLeastList = 80;
+constexpr int kLeastSurface = 100;
 
 // Scroll bars whose wheel turns reach the window's own wheel rule instead.
 class TScrollBar final : public QScrollBar {
 public:
     TScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {
-        setRange(-10000, 10000);
-        setSingleStep(10);
-        setPageStep(50);
+        setRange(-kLeastScroll, kLeastScroll);
+        setSingleStep(kScrollSmallStep);
+        setPageStep(kScrollLargeStep);
         setValue(0);
     }
 
@@ -81,6 +93,15 @@ void TMainForm::BuildLayout() {
     zoomed->setObjectName(QStringLiteral("zoomed"));
     zoomed->setValue(100);
     zoomed->setFixedWidth(80);
+    AnFensteranpassen1 = new QAction(QIcon(QStringLiteral(":/icons/fit.svg")),
+                                     QStringLiteral("An Fenster anpassen"), this);
+    AnFensteranpassen1->setObjectName(QStringLiteral("AnFensteranpassen1"));
+    FitBtn = new QToolButton(top);
+    FitBtn->setObjectName(QStringLiteral("FitBtn"));
+    FitBtn->setDefaultAction(AnFensteranpassen1);
+    FitBtn->setIconSize(QSize(24, 24));
+    FitBtn->setFixedSize(31, 31);
+    FitBtn->setAutoRaise(true);
     Shape1 = new TColorSwatch(top);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     ChooseColorBtn = new QPushButton(QStringLiteral("Farbe wählen"), top);
@@ -100,6 +121,7 @@ void TMainForm::BuildLayout() {
     topRow->addWidget(OpenBtn);
     topRow->addWidget(PanelLabel(top, QStringLiteral("Zoom:")));
     topRow->addWidget(zoomed);
+    topRow->addWidget(FitBtn);
     topRow->addWidget(Shape1);
     topRow->addWidget(ChooseColorBtn);
     topRow->addWidget(FontBtn);
@@ -154,18 +176,31 @@ void TMainForm::BuildLayout() {
     column->addStretch(1);
     middle->addWidget(tools);
 
-    // Surface with the horizontal scroll bar below; the status bar is the window's.
-    auto* work = new QVBoxLayout;
+    // Right of the tool bar: the surface with its scroll bars beside the
+    // results list, split so the list can be widened, and the status bar
+    // under both.
+    auto* right = new QVBoxLayout;
+    right->setSpacing(0);
+    middle->addLayout(right, 1);
+    Splitter1 = new QSplitter(Qt::Horizontal, central);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setChildrenCollapsible(false);
+    right->addWidget(Splitter1, 1);
+
+    auto* view = new QWidget(Splitter1);
+    view->setObjectName(QStringLiteral("ViewPanel"));
+    auto* work = new QVBoxLayout(view);
+    work->setContentsMargins(0, 0, 0, 0);
     work->setSpacing(0);
-    middle->addLayout(work, 1);
     auto* upper = new QHBoxLayout;
     upper->setSpacing(0);
     work->addLayout(upper, 1);
 
-    ScrollBox1 = new QWidget(central);
+    ScrollBox1 = new QWidget(view);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     ScrollBox1->setAutoFillBackground(true);
     ScrollBox1->setBackgroundRole(QPalette::Dark);
+    ScrollBox1->setMinimumSize(kLeastSurface, kLeastSurface);
     auto* boxLayout = new QVBoxLayout(ScrollBox1);
     boxLayout->setContentsMargins(0, 0, 0, 0);
     PaintBox1 = new TPaintBox(ScrollBox1);
@@ -173,28 +208,42 @@ void TMainForm::BuildLayout() {
     boxLayout->addWidget(PaintBox1);
     upper->addWidget(ScrollBox1, 1);
 
-    ScrollBar2 = new TScrollBar(Qt::Vertical, central);
+    ScrollBar2 = new TScrollBar(Qt::Vertical, view);
     ScrollBar2->setObjectName(QStringLiteral("ScrollBar2"));
     ScrollBar2->setFixedWidth(17);
     upper->addWidget(ScrollBar2);
 
-    ListView1 = new QTreeView(central);
+    ScrollBar1 = new TScrollBar(Qt::Horizontal, view);
+    ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
+    ScrollBar1->setFixedHeight(17);
+    work->addWidget(ScrollBar1);
+
+    ListView1 = new QTreeView(Splitter1);
     ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setFixedWidth(280);
+    ListView1->setMinimumWidth(kLeastList);
     ListView1->setRootIsDecorated(false);
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->setUniformRowHeights(true);
     ListView1->setAllColumnsShowFocus(true);
     ListView1->header()->setStretchLastSection(false);
-    upper->addWidget(ListView1);
 
-    ScrollBar1 = new TScrollBar(Qt::Horizontal, central);
-    ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
-    ScrollBar1->setFixedHeight(17);
-    work->addWidget(ScrollBar1);
+    // The list keeps its width when the window is resized; the surface takes
+    // the rest.
+    Splitter1->addWidget(view);
+    Splitter1->addWidget(ListView1);
+    Splitter1->setStretchFactor(0, 1);
+    Splitter1->setStretchFactor(1, 0);
+    SetResultsListWidth(kResultsListWidth);
 
-    StatusBar1 = statusBar();
+    StatusBar1 = new QStatusBar(central);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setFixedHeight(19);
     StatusBar1->setSizeGripEnabled(true);
+    right->addWidget(StatusBar1);
+}
+
+void TMainForm::SetResultsListWidth(int width) {
+    // The surface's share only has to be positive: the stretch gives it what
+    // the list leaves.
+    Splitter1->setSizes({1, std::max(width, kLeastList)});
 }

@@ -67,7 +67,8 @@ void TMainForm::BuildMenus() {
     Scannerwhlen1 = Entry(datei, "Scannerwhlen1", QStringLiteral("Scanner wählen..."));
     datei->addSeparator();
     Beenen1 = Entry(datei, "Beenen1", QStringLiteral("Beenden"));
-    Beenen1->setShortcut(QKeySequence::Quit);
+    // Ctrl+Q itself: some platforms give the standard Quit key no binding.
+    Beenen1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     QMenu* bearbeiten = menuBar()->addMenu(QStringLiteral("Bearbeiten"));
     bearbeiten->setObjectName(QStringLiteral("Bearbeiten1"));
@@ -129,7 +130,6 @@ void TMainForm::BuildMenus() {
          {AlsBildspeichern1, AlsBildspeichernnurLinien1, Projektffnen1, Projektspeichern1,
           MessergebnissealsCSVDateiexportieren1, LinienalsSVGspeichern1, LinienalsDXFexportieren1,
           LinienDXFfrCNCexportierenKreisbgenkeineSplines1, Drucken1, DruckenohneBild1,
-          Druckenimeingestellten11Mastab1, Scannen1, Scannerwhlen1, Deutsch1, English1, Italiano1,
-          bersetzen1})
+          Druckenimeingestellten11Mastab1, Scannen1, Scannerwhlen1})
         pending->setEnabled(false);
 }

@@ -1,11 +1,15 @@
-// OpenDib of large pictures beside a bare QImageReader::read of the same
-// file, with the peak resident memory of each open beside the size of the
-// decoded picture (Qt's 32-bit QImage) and of the finished picture rows. The
-// peak staying near the decoded size shows that the picture is never held
-// twice: the decoder writes into the block that becomes the picture.
+// OpenDib of large pictures beside a baseline of the same run: JPEG and PNG
+// beside a bare QImageReader::read of the same file (goal: at most 1.0 ×),
+// uncompressed TIFF and BMP beside a plain read of the whole file into memory
+// (goal: at most 2 ×). Each open reports its peak resident memory beside the
+// size of the finished picture rows (goal: at most 1.05 × plus a few MB): the
+// decoders write the rows in place, nothing is held twice.
 #include "core/dib.h"
 #include "core/image_library.h"
+#include "plain_read.h"
+#include "resident_memory.h"
 
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -14,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <string>
@@ -21,25 +26,6 @@
 namespace {
 
 constexpr double kMegabyte = 1 << 20;
-
-std::int64_t StatusBytes(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == field) {
-            std::int64_t kilobytes = 0;
-            status >> kilobytes;
-            return kilobytes * 1024;
-        }
-        status.ignore(1 << 12, '\n');
-    }
-    return -1;
-}
-
-// Starts a new peak measurement: VmHWM falls back to the current VmRSS.
-void ResetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 // A photograph-like picture: smooth shading with grain, so that the files
 // have realistic sizes and decoding times.
@@ -59,7 +45,7 @@ QImage MakeImage(int width, int height) {
 
 struct Files {
     QTemporaryDir folder;
-    QString png, jpeg;
+    QString png, jpeg, tiff, bmp;
     Files() {
         const QImage image = MakeImage(8000, 6000);
         png = folder.filePath(QStringLiteral("large.png"));
@@ -70,6 +56,11 @@ struct Files {
         QImageWriter jpegWriter(jpeg, "jpeg");
         jpegWriter.setQuality(90);
         jpegWriter.write(image.copy(0, 0, 6000, 4000)); // 24 megapixels
+        tiff = folder.filePath(QStringLiteral("large.tif"));
+        QImageWriter tiffWriter(tiff, "tiff"); // uncompressed 8-bit RGB strips
+        tiffWriter.write(image);
+        bmp = folder.filePath(QStringLiteral("large.bmp"));
+        image.save(bmp, "bmp");
     }
 };
 
@@ -98,27 +89,29 @@ template <typename Open> void MeasureOpen(benchmark::State& state, const QString
     if (decoded == 0)
         state.SkipWithError("the picture did not open");
     state.counters["peak_MB"] = double(peak) / kMegabyte;
-    state.counters["decoded_MB"] = double(decoded) / kMegabyte;
     if (rows > 0) {
         state.counters["rows_MB"] = double(rows) / kMegabyte;
         state.counters["peak_per_rows"] = double(peak) / double(rows);
     }
-    state.counters["peak_per_decoded"] = double(peak) / double(std::max<std::int64_t>(decoded, 1));
 }
 
-// Returns the size of the 32-bit picture Qt decodes and of the picture rows.
+// Each open returns the bytes it produced and, for OpenDib, the size of the
+// picture rows.
 std::pair<std::int64_t, std::int64_t> OpenWithOpenDib(const QString& path) {
     dib picture = OpenDib(path);
-    const std::int64_t pixels = std::int64_t(DibWidth(picture)) * DibHeight(picture);
     const std::int64_t rows = std::int64_t(picture.bytew) * DibHeight(picture);
     FreeDib(picture);
-    return {pixels * 4, rows};
+    return {rows, rows};
 }
 
 std::pair<std::int64_t, std::int64_t> OpenWithQImageReader(const QString& path) {
     QImageReader reader(path);
     const QImage image = reader.read();
     return {image.sizeInBytes(), 0};
+}
+
+std::pair<std::int64_t, std::int64_t> ReadFileOnly(const QString& path) {
+    return {ReadWholeFile(path), 0};
 }
 
 void BM_OpenDib_Png8000x6000(benchmark::State& state) {
@@ -137,11 +130,31 @@ void BM_Baseline_QImageReader_Jpeg6000x4000(benchmark::State& state) {
     MeasureOpen(state, TheFiles().jpeg, OpenWithQImageReader);
 }
 
+void BM_OpenDib_UncompressedTiff8000x6000(benchmark::State& state) {
+    MeasureOpen(state, TheFiles().tiff, OpenWithOpenDib);
+}
+
+void BM_Baseline_ReadFile_Tiff8000x6000(benchmark::State& state) {
+    MeasureOpen(state, TheFiles().tiff, ReadFileOnly);
+}
+
+void BM_OpenDib_Bmp8000x6000(benchmark::State& state) {
+    MeasureOpen(state, TheFiles().bmp, OpenWithOpenDib);
+}
+
+void BM_Baseline_ReadFile_Bmp8000x6000(benchmark::State& state) {
+    MeasureOpen(state, TheFiles().bmp, ReadFileOnly);
+}
+
 } // namespace
 
 BENCHMARK(BM_OpenDib_Png8000x6000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Baseline_QImageReader_Png8000x6000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenDib_Jpeg6000x4000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Baseline_QImageReader_Jpeg6000x4000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenDib_UncompressedTiff8000x6000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Baseline_ReadFile_Tiff8000x6000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenDib_Bmp8000x6000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Baseline_ReadFile_Bmp8000x6000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 BENCHMARK_MAIN();

@@ -1,13 +1,21 @@
 // The paint pass over a 6000 × 4000 picture and 1000 mixed elements of every
 // kind into a 1920 × 1080 back buffer at zoom 100 and 400, beside the same
-// pass without elements (the goal is a median of at most 8 ms); and
+// pass without elements (the goal is a median of at most 8 ms); the pass over
+// 10,000 such elements, spread as densely over a field ten times as large,
+// beside the 1000-element pass (goal: at most 6 ×); one
+// movement of a drag in the 10,000-element document, the results list
+// included (goal: at most 16 ms), beside the first movement that makes the
+// drag's layer; and
 // the pointer pick and the snapping search over those elements, beside loops
 // that only walk the same elements and points.
 #include "core/image_library.h"
 #include "document/hit_testing.h"
+#include "document/results_model.h"
+#include "document/results_rows.h"
 #include "i18n/program_folder.h"
 #include "i18n/translateunit.h"
 #include "render/back_buffer.h"
+#include "render/drag_layer.h"
 #include "render/font_mapping.h"
 #include "render/paint_pass.h"
 #include "render/primitives.h"
@@ -21,13 +29,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
 
 namespace {
 
-constexpr int Elements = 1000;
 constexpr int PictureWidth = 6000;
 constexpr int PictureHeight = 4000;
 constexpr int SurfaceWidth = 1920;
@@ -41,16 +49,20 @@ QGuiApplication& App() {
     return app;
 }
 
-// 1000 elements cycling through every kind, scattered over the picture, each
-// within a few hundred pixels of its start, every measured one labelled.
-void FillDocument(TDocument& document) {
+// Elements cycling through every kind, each within a few hundred pixels of
+// its start, every measured one labelled. 1000 of them are scattered over the
+// picture; a larger document covers a field as many times larger, as
+// measurements all over a large scan do: the density, and so what one screen
+// shows, stays the same.
+void FillDocument(TDocument& document, std::uint32_t elements) {
     const std::int32_t kinds[] = {elRect,    elCircle, elPolygon, elDimension, elMassstab,  elAngle,
                                   elStrecke, elText,   elLine,    elQuadCurve, elCubicCurve};
     std::mt19937 random(7);
-    std::uniform_real_distribution<double> x(0, PictureWidth - 400);
-    std::uniform_real_distribution<double> y(0, PictureHeight - 400);
+    const double side = std::sqrt(std::max(1.0, elements / 1000.0));
+    std::uniform_real_distribution<double> x(0, PictureWidth * side - 400);
+    std::uniform_real_distribution<double> y(0, PictureHeight * side - 400);
     std::uniform_real_distribution<double> step(20, 400);
-    for (std::uint32_t i = 0; i < Elements; ++i) {
+    for (std::uint32_t i = 0; i < elements; ++i) {
         if (!document.AppendElement())
             return;
         Telemente& e = document[i];
@@ -79,13 +91,12 @@ struct Scene {
     DrawingSettings settings;
     VertexTotals calc;
 
-    explicit Scene(bool withElements) {
+    explicit Scene(std::uint32_t elements) {
         App();
         SetProgpath(folder.path());
         InitTranslation();
         scale.einh = QStringLiteral("Pixel");
-        if (withElements)
-            FillDocument(document);
+        FillDocument(document, elements);
     }
     ~Scene() {
         DoneTranslation();
@@ -104,8 +115,8 @@ const dib& Picture() {
     return picture;
 }
 
-void Pass(benchmark::State& state, bool withElements) {
-    Scene scene(withElements);
+void Pass(benchmark::State& state, std::uint32_t elements) {
+    Scene scene(elements);
     QImage bit;
     const ViewTransform view{static_cast<std::int32_t>(state.range(0)), -200, -100};
     PaintContext ctx{scene.document, scene.scale, view, scene.settings, scene.calc};
@@ -116,10 +127,54 @@ void Pass(benchmark::State& state, bool withElements) {
 }
 
 void BM_PaintPass(benchmark::State& state) {
-    Pass(state, true);
+    Pass(state, 1000);
 }
 void BM_PaintPassWithoutElements(benchmark::State& state) {
-    Pass(state, false);
+    Pass(state, 0);
+}
+void BM_PaintPass10000(benchmark::State& state) {
+    Pass(state, 10000);
+}
+
+// Moves a visible rectangle by a few pixels per movement, as the editor does
+// (displaced, drawn, put back), and rebuilds the results list as the window
+// does after each movement.
+void DragMovements(benchmark::State& state, bool layerEachTime) {
+    Scene scene(10000);
+    QImage bit;
+    const ViewTransform view{100, -200, -100};
+    PaintContext ctx{scene.document, scene.scale, view, scene.settings, scene.calc};
+    RenderBackBuffer(bit, QSize(SurfaceWidth, SurfaceHeight), ctx, Picture());
+    std::uint32_t moved = 0;
+    for (std::uint32_t i = 0; i < scene.document.count(); ++i) {
+        const Telemente& e = scene.document[i];
+        if (e.typ == elRect && e.x1 > 400 && e.x1 < 1600 && e.y1 > 300 && e.y1 < 900) {
+            moved = i;
+            break;
+        }
+    }
+    const std::uint32_t moving[] = {moved};
+    DragLayer layer;
+    ResultsModel results;
+    int step = 0;
+    for (auto _ : state) {
+        if (layerEachTime)
+            layer.Drop();
+        Telemente& e = scene.document[moved];
+        const double dx = (step++ % 20) * 3.0;
+        e.x1 += dx, e.x2 += dx, e.x3 += dx;
+        layer.Render(bit, QSize(SurfaceWidth, SurfaceHeight), ctx, Picture(), moving);
+        e.x1 -= dx, e.x2 -= dx, e.x3 -= dx;
+        results.SetRows(BuildResultRows(scene.document), ResultTypeNames::Current(), 4);
+        benchmark::DoNotOptimize(bit.constBits());
+    }
+}
+
+void BM_DragMovement10000(benchmark::State& state) {
+    DragMovements(state, false);
+}
+void BM_DragFirstMovement10000(benchmark::State& state) {
+    DragMovements(state, true);
 }
 
 // Pointer positions spread over the visible part of the picture.
@@ -140,7 +195,7 @@ LabelMeasure Measure(const DrawingSettings& settings, const ViewTransform& view)
 }
 
 void BM_PickAtPress(benchmark::State& state) {
-    Scene scene(true);
+    Scene scene(1000);
     const ViewTransform view{100, 0, 0};
     const LabelMeasure measure = Measure(scene.settings, view);
     const auto presses = Presses();
@@ -156,7 +211,7 @@ void BM_PickAtPress(benchmark::State& state) {
 // Baseline: the same walk over the elements that reads each one's kind and
 // clears its flags, without testing anything.
 void BM_WalkElements(benchmark::State& state) {
-    Scene scene(true);
+    Scene scene(1000);
     for (auto _ : state) {
         std::int64_t sum = 0;
         for (std::uint32_t i = 0; i < scene.document.count(); ++i) {
@@ -170,7 +225,7 @@ void BM_WalkElements(benchmark::State& state) {
 }
 
 void BM_Fangpunkt(benchmark::State& state) {
-    Scene scene(true);
+    Scene scene(1000);
     const ViewTransform view{100, 0, 0};
     const auto presses = Presses();
     std::size_t k = 0;
@@ -183,7 +238,7 @@ void BM_Fangpunkt(benchmark::State& state) {
 
 // Baseline: reads the same four points of every element and sums them.
 void BM_WalkStoredPoints(benchmark::State& state) {
-    Scene scene(true);
+    Scene scene(1000);
     for (auto _ : state) {
         double sum = 0;
         for (std::uint32_t i = 0; i < scene.document.count(); ++i) {
@@ -199,6 +254,9 @@ void BM_WalkStoredPoints(benchmark::State& state) {
 
 BENCHMARK(BM_PaintPassWithoutElements)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintPass)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintPass10000)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragMovement10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragFirstMovement10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkElements)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PickAtPress)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WalkStoredPoints)->Unit(benchmark::kMicrosecond);

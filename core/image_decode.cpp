@@ -1,4 +1,4 @@
-#include "image_library.h"
+#include "qt_picture_reader.h"
 
 #include "image_rows.h"
 #include "memory_budget.h"
@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-// Reading a picture file into a picture record.
+// Reading a picture file into a picture record through Qt's readers.
 //
 // Memory: the decoder writes straight into a block of ours (Qt's decoders
 // reuse a QImage handed to them when its size and format match), the rows are
@@ -145,8 +145,8 @@ bool FindDecoder(PictureSource& file, QImageReader& reader) {
 
 } // namespace
 
-dib OpenDib(const QString& fileName) {
-    PictureSource file(fileName);
+dib OpenDibWithQt(const QString& fileName, OpenProgress* progress) {
+    PictureSource file(fileName, progress);
     QImageReader reader;
     if (!FindDecoder(file, reader))
         return {};

@@ -13,7 +13,7 @@ namespace {
 
 // German names of the formats the open dialog lists; a format Qt reads that
 // is not named here is listed under its upper-case suffix.
-QString FormatDescription(const QString& suffix) {
+QString FormatDescription(const QString& suffix, const TextTranslation& translate) {
     static const struct {
         const char* suffix;
         const char* description;
@@ -28,14 +28,14 @@ QString FormatDescription(const QString& suffix) {
     };
     for (const auto& n : names) {
         if (suffix == QLatin1String(n.suffix))
-            return QString::fromUtf8(n.description);
+            return translate(QString::fromUtf8(n.description));
     }
-    return suffix.toUpper() + QStringLiteral("-Datei");
+    return translate(QStringLiteral("%1-Datei")).arg(suffix.toUpper());
 }
 
 } // namespace
 
-QString GetDIBOpenFilter() {
+QString GetDIBOpenFilter(const TextTranslation& translate) {
     QStringList suffixes;
     for (const QByteArray& format : QImageReader::supportedImageFormats())
         suffixes << QString::fromLatin1(format).toLower();
@@ -47,13 +47,15 @@ QString GetDIBOpenFilter() {
         patterns << QStringLiteral("*.") + s;
 
     QStringList parts;
-    parts << QStringLiteral("Alle Bilddateien (%1)").arg(patterns.join(QLatin1Char(' ')))
+    parts << QStringLiteral("%1 (%2)").arg(translate(QStringLiteral("Alle Bilddateien")),
+                                           patterns.join(QLatin1Char(' ')))
           << patterns.join(QLatin1Char(';'));
     for (const QString& s : suffixes) {
-        parts << QStringLiteral("%1 (*.%2)").arg(FormatDescription(s), s)
+        parts << QStringLiteral("%1 (*.%2)").arg(FormatDescription(s, translate), s)
               << QStringLiteral("*.") + s;
     }
-    parts << QStringLiteral("Alle Dateien (*.*)") << QStringLiteral("*.*");
+    parts << translate(QStringLiteral("Alle Dateien")) + QStringLiteral(" (*.*)")
+          << QStringLiteral("*.*");
     return parts.join(QLatin1Char('|'));
 }
 

@@ -1,27 +1,43 @@
 #pragma once
 
 #include "dib.h"
+#include "open_progress.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 // The image library: reads picture files into picture records and supplies the
 // bitmap helpers the drawing and the project file use. Every failure is a
 // record whose `poi` is null; such a record owns nothing.
 
+using TextTranslation = std::function<QString(const QString&)>;
+
 // Filter of the picture open dialog: pairs of description and pattern, all
 // separated by "|"; all pictures first, then one pair per format this machine
-// reads, then all files.
-QString GetDIBOpenFilter();
+// reads, then all files. The descriptions are German, or what translate makes
+// of each.
+QString GetDIBOpenFilter(const TextTranslation& translate = [](const QString& text) {
+    return text;
+});
 
 // Reads a picture file. 1-bit pictures stay 1-bit, pictures of up to 256
 // colour-table entries and grey pictures become 8-bit with a colour table,
 // everything else 24-bit blue-green-red. Transparency is laid over white and
 // the orientation the file records is applied. The caller owns the result and
 // releases it with FreeDib.
-dib OpenDib(const QString& fileName);
+//
+// JPEG, PNG, TIFF and BMP files are read by readers of our own that write the
+// rows straight into the picture; Qt's reader takes every other format and
+// whatever variant ours leave to it. progress, when given, hears the rows
+// done and can stop the open.
+dib OpenDib(const QString& fileName, OpenProgress* progress = nullptr);
+
+// Which readers an open may use; OpenDib uses all. Tests compare the two.
+enum class PictureReaders { All, OursOnly, QtOnly };
+dib OpenDib(const QString& fileName, OpenProgress* progress, PictureReaders readers);
 
 // A picture of that size and depth (1, 4, 8, 16, 24 or 32 bits) with `bytew`
 // set and zero-filled rows. colorCount entries of the colour table are copied

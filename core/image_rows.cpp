@@ -111,9 +111,7 @@ void WriteIndexRow(const QImage& image, std::int32_t y, std::int64_t bytew, std:
         std::memmove(dst, src, std::size_t(used));
     if (image.format() == QImage::Format_MonoLSB)
         std::transform(dst, dst + used, dst, ReverseBits);
-    if (image.depth() == 1 && image.width() % 8 != 0)
-        dst[used - 1] &= std::uint8_t(0xFF << (8 - image.width() % 8));
-    std::fill(dst + used, dst + bytew, std::uint8_t(0));
+    ClearRowPadding(dst, image.width(), image.depth(), bytew);
 }
 
 } // namespace
@@ -167,12 +165,17 @@ bool RestorePaletteIndices(QImage& image, QList<QRgb> palette, int transparentIn
 }
 
 void WriteDibColorTable(const QImage& image, std::uint8_t* table, std::int32_t entries) {
-    QList<QRgb> colors = image.colorTable();
-    if (image.format() == QImage::Format_Grayscale8) {
+    WriteDibColorTable(image.format(), image.colorTable(), table, entries);
+}
+
+void WriteDibColorTable(QImage::Format format, QList<QRgb> colors, std::uint8_t* table,
+                        std::int32_t entries) {
+    if (format == QImage::Format_Grayscale8) {
         colors.resize(256);
         for (int i = 0; i < 256; ++i)
             colors[i] = qRgb(i, i, i);
-    } else if (colors.isEmpty() && image.depth() == 1) {
+    } else if (colors.isEmpty() &&
+               (format == QImage::Format_Mono || format == QImage::Format_MonoLSB)) {
         colors = {qRgb(255, 255, 255), qRgb(0, 0, 0)};
     }
     std::fill(table, table + 4 * entries, std::uint8_t(0));
@@ -182,6 +185,14 @@ void WriteDibColorTable(const QImage& image, std::uint8_t* table, std::int32_t e
         table[4 * i + 1] = OverWhite(qGreen(c), qAlpha(c));
         table[4 * i + 2] = OverWhite(qRed(c), qAlpha(c));
     }
+}
+
+void ClearRowPadding(std::uint8_t* row, std::int64_t width, std::int32_t bitsPerPixel,
+                     std::int64_t bytew) {
+    const std::int64_t used = (width * bitsPerPixel + 7) / 8;
+    if (bitsPerPixel == 1 && width % 8 != 0)
+        row[used - 1] &= std::uint8_t(0xFF << (8 - width % 8));
+    std::fill(row + used, row + bytew, std::uint8_t(0));
 }
 
 void WriteDibRows(const QImage& image, std::int32_t bitsPerPixel, std::int64_t bytew,
@@ -202,6 +213,12 @@ void WriteDibRows(const QImage& image, std::int32_t bitsPerPixel, std::int64_t b
     } else if (Is32BitFormat(image.format())) {
         for (std::int32_t y = 0; y < height; ++y)
             writeRow(image.constScanLine(y), image.format(), y);
+    } else if (image.format() == QImage::Format_BGR888) {
+        for (std::int32_t y = 0; y < height; ++y) {
+            std::uint8_t* row = rowAt(y);
+            std::memmove(row, image.constScanLine(y), std::size_t(image.width()) * 3);
+            ClearRowPadding(row, image.width(), 24, bytew);
+        }
     } else {
         // Other formats go through Qt's converters a band of rows at a time;
         // a band is converted before any of its rows is overwritten.

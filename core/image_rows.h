@@ -19,6 +19,13 @@ bool RestorePaletteIndices(QImage& image, QList<QRgb> palette, int transparentIn
 // Writes the colour table of a 1- or 8-bit picture (entries × blue, green,
 // red, 0), each colour laid over white by its transparency.
 void WriteDibColorTable(const QImage& image, std::uint8_t* table, std::int32_t entries);
+void WriteDibColorTable(QImage::Format format, QList<QRgb> colors, std::uint8_t* table,
+                        std::int32_t entries);
+
+// Clears what follows the width's pixels in a picture row of that depth: the
+// bits past the last pixel of a 1-bit row and the padding bytes.
+void ClearRowPadding(std::uint8_t* row, std::int64_t width, std::int32_t bitsPerPixel,
+                     std::int64_t bytew);
 
 // Writes every row of the image as a picture row of that depth, stride bytew,
 // padding zeroed, to base: bottom-up when bottomUp is set, else top row first.

@@ -1,5 +1,6 @@
 #include "memory_budget.h"
 
+#include <atomic>
 #include <fstream>
 #include <limits>
 #include <string>
@@ -8,6 +9,9 @@
 #include <unistd.h>
 
 namespace {
+
+// Bytes an override sets; negative: ask the system.
+std::atomic<std::int64_t> overrideBytes = -1;
 
 // "MemAvailable" of the kernel, in bytes; -1 when it cannot be read.
 std::int64_t KernelAvailableBytes() {
@@ -25,6 +29,8 @@ std::int64_t KernelAvailableBytes() {
 } // namespace
 
 std::int64_t AvailableMemoryBytes() {
+    if (const std::int64_t set = overrideBytes.load(); set >= 0)
+        return set;
     std::int64_t available = KernelAvailableBytes();
     if (available < 0) {
         const long pages = sysconf(_SC_AVPHYS_PAGES);
@@ -49,4 +55,11 @@ bool FileCanHoldPicture(std::int64_t decodedBytes, std::int64_t fileBytes) {
     if (decodedBytes < 0 || fileBytes < 0)
         return false;
     return decodedBytes <= kFreeBytes || decodedBytes / kMaxExpansion <= fileBytes;
+}
+
+MemoryBudgetOverride::MemoryBudgetOverride(std::int64_t bytes)
+    : previous_(overrideBytes.exchange(bytes < 0 ? 0 : bytes)) {}
+
+MemoryBudgetOverride::~MemoryBudgetOverride() {
+    overrideBytes = previous_;
 }

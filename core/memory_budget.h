@@ -10,6 +10,20 @@ std::int64_t AvailableMemoryBytes();
 // True when a block of that many bytes is plausible to obtain now.
 bool FitsAvailableMemory(std::int64_t bytes);
 
+// While it lives, the memory there is counts as that many bytes, whatever the
+// machine has free (tests of refusals and large pictures). Not nested across
+// threads: set it before a picture opens.
+class MemoryBudgetOverride {
+public:
+    explicit MemoryBudgetOverride(std::int64_t bytes);
+    ~MemoryBudgetOverride();
+    MemoryBudgetOverride(const MemoryBudgetOverride&) = delete;
+    MemoryBudgetOverride& operator=(const MemoryBudgetOverride&) = delete;
+
+private:
+    std::int64_t previous_;
+};
+
 // True when a picture file of fileBytes can account for a decoded picture of
 // decodedBytes. Pictures up to 256 MB pass whatever the file; larger ones need
 // at least one file byte per 16384 decoded bytes, more than the strongest

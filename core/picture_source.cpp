@@ -6,6 +6,10 @@ void PictureSource::StartWatching() {
 }
 
 qint64 PictureSource::readData(char* data, qint64 maxSize) {
+    if (stopped_ || (progress_ && !progress_->Advance(pos(), size()))) {
+        stopped_ = true;
+        return -1;
+    }
     const qint64 n = QFile::readData(data, maxSize);
     if (maxSize > 0 && n <= 0)
         hitEnd_ = true;

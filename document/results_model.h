@@ -12,6 +12,8 @@ public:
 
     void SetRows(std::vector<ResultRow> rows, ResultTypeNames names, int decimals);
     QString CellText(int row, int column) const;
+    // The row as last built (row must exist).
+    const ResultRow& Row(int row) const { return rows_[static_cast<std::size_t>(row)]; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

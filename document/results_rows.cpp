@@ -59,7 +59,8 @@ std::vector<ResultRow> BuildResultRows(const TDocument& document) {
         const Telemente& e = document[i];
         if (ListedIndex(e.typ) < 0)
             continue;
-        rows.push_back({e.typ, TextView(e.name).toString(), e.lang, e.flaeche, e.winkel});
+        rows.push_back(
+            {e.typ, TextView(e.name).toString(), e.lang, e.flaeche, e.winkel, i, e.selected});
     }
     return rows;
 }

@@ -16,6 +16,8 @@ struct ResultRow {
     double lang = 0;
     double flaeche = 0;
     double winkel = 0;
+    std::uint32_t element = 0; // index of the element in the document
+    bool selected = false;     // the element is selected on the picture
 };
 
 enum ResultColumn {

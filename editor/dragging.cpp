@@ -8,6 +8,7 @@
 
 #include "i18n/message_catalogue.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -60,7 +61,9 @@ void TEditor::PaintBox1MouseMove(std::int32_t X, std::int32_t Y) {
         const ElementPlace place = SavePlace(document_[i]);
         DisplaceElement(i, MoveDelta(X, pick.movex, view.zoom),
                         MoveDelta(Y, pick.movey, view.zoom));
-        host_.Repaint();
+        const std::uint32_t moving[] = {i};
+        host_.RepaintDragged(moving);
+        movedOnTop_ = true;
         RestorePlace(document_[i], place);
         lastMoveX_ = X;
         lastMoveY_ = Y;
@@ -137,8 +140,11 @@ void TEditor::DragHandles(std::int32_t X, std::int32_t Y) {
     const ViewTransform view = host_.View();
     sx = view.ToPictureX(X) - pick.dragx;
     sy = view.ToPictureY(Y) - pick.dragy;
+    std::vector<std::uint32_t> moving;
     for (std::uint32_t i = 0; i < document_.count(); ++i) {
         Telemente& e = document_[i];
+        if (e.dragvert || e.dragit1 || e.dragit2 || e.dragit3 || e.dragit4)
+            moving.push_back(i);
         if (e.dragvert && VertexCount(e) > 0) {
             const TVertex moved{e.ox1 + sx, e.oy1 + sy};
             const std::uint32_t last = VertexCount(e) - 1;
@@ -164,20 +170,22 @@ void TEditor::DragHandles(std::int32_t X, std::int32_t Y) {
         if (e.dragit4)
             e.x4 = e.ox4 + sx, e.y4 = e.oy4 + sy;
     }
-    host_.Repaint();
+    host_.RepaintDragged(moving);
 }
 
 void TEditor::PaintBox1MouseUp(Qt::MouseButton, std::int32_t X, std::int32_t Y) {
     if (pick.inmove) {
         pick.inmove = false;
+        const bool shownOnTop = std::exchange(movedOnTop_, false);
         if (static_cast<std::uint32_t>(pick.moveobj) >= document_.count())
             return;
         const std::int32_t zoom = host_.View().zoom;
         DisplaceElement(static_cast<std::uint32_t>(pick.moveobj), MoveDelta(X, pick.movex, zoom),
                         MoveDelta(Y, pick.movey, zoom));
-        // The last movement showed the element where the pointer was then; a
-        // release elsewhere must show where it is stored now.
-        if (X != lastMoveX_ || Y != lastMoveY_)
+        // The last movement showed the element where the pointer was then,
+        // drawn over the others; the release shows where it is stored now, in
+        // list order.
+        if (X != lastMoveX_ || Y != lastMoveY_ || shownOnTop)
             host_.Repaint();
         return;
     }

@@ -74,3 +74,11 @@ void TEditor::Beschreibungbearbeiten1Click() {
     }
     host_.Repaint();
 }
+
+void TEditor::SelectElement(std::uint32_t index) {
+    if (index >= document_.count())
+        return;
+    unselectall(document_);
+    document_[index].selected = true;
+    host_.Repaint();
+}

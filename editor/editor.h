@@ -33,6 +33,9 @@ public:
     void Einfgen1Click();
     void Lschen1Click();
     void Beschreibungbearbeiten1Click();
+    // Selects element index alone, as a press of the pointer tool on its
+    // outline does, and repaints; an index past the end changes nothing.
+    void SelectElement(std::uint32_t index);
 
     // Gesture state: the points, the pick and the hand press of the gesture in
     // progress.
@@ -75,6 +78,9 @@ private:
     TVertex* kopieCursor_ = nullptr;
     // Pointer position of the last movement while moving an element.
     std::int32_t lastMoveX_ = 0, lastMoveY_ = 0;
+    // A movement drew the moving element over the others: the release
+    // repaints in list order.
+    bool movedOnTop_ = false;
 };
 
 // The tool's element kind, or -1 for tools that make none by a gesture.

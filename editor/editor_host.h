@@ -6,8 +6,10 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 
 class Canvas;
 
@@ -55,6 +57,12 @@ public:
 
     // The paint pass, presented.
     virtual void Repaint() = 0;
+    // One movement of a drag in which the listed elements move and nothing
+    // else changes: a window may draw them over what it kept of the rest.
+    virtual void RepaintDragged(std::span<const std::uint32_t> moving) {
+        static_cast<void>(moving);
+        Repaint();
+    }
     // A pass rendered without presenting, then draw(canvas) over the back
     // buffer, then one present: feedback that never flickers.
     virtual void DrawFeedback(const std::function<void(Canvas&)>& draw) = 0;

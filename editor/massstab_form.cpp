@@ -2,6 +2,7 @@
 
 #include "shown_number_edit.h"
 
+#include "core/object_name.h"
 #include "core/prompts.h"
 #include "i18n/message_catalogue.h"
 
@@ -34,11 +35,6 @@ const QStringList Units = {
     QStringLiteral("pm")};
 
 enum Column { NameColumn, PixelColumn, WertColumn, EinheitColumn };
-
-template <typename Widget> Widget* Named(Widget* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QTreeWidgetItem* NewRow(const NamedScale& scale) {
     return new QTreeWidgetItem(QStringList{scale.name, scale.pixel, scale.wert, scale.einheit});

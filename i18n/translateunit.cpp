@@ -16,6 +16,9 @@ TranslationRow* arow = nullptr;
 TranslationTable table(&arow);
 TranslationIndex translationIndex;
 std::int32_t currentLanguage = 0;
+// False while the table holds only part of a file that could not be read:
+// saving it would replace a good translation file with what little was read.
+bool fileWritable = true;
 
 // The table lives as long as the process; its texts are released at the end
 // like everything else the program owns.
@@ -75,13 +78,19 @@ void DoneTranslation() {
     ReleaseTable(table);
 }
 
-void LoadTranslation() {
+bool LoadTranslation() {
     table.buffersize = TableStep;
-    LoadTranslationFile(TranslationFilePath(), table);
+    fileWritable = LoadTranslationFile(TranslationFilePath(), table) != TranslationLoad::Unreadable;
+    return fileWritable;
 }
 
 void SaveTranslation() {
-    SaveTranslationFile(TranslationFilePath(), table);
+    if (fileWritable)
+        SaveTranslationFile(TranslationFilePath(), table);
+}
+
+bool TranslationFileWritable() {
+    return fileWritable;
 }
 
 void TranslateText(const QString& text, QString& result) {

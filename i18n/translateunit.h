@@ -18,11 +18,19 @@ void InitTranslation();
 // Releases the table and the index (program end; tests between cases).
 void DoneTranslation();
 
-// Fills the empty table from the file; part of InitTranslation.
-void LoadTranslation();
+// Fills the empty table from the file; part of InitTranslation. False when the
+// file exists but could not be read or held in memory: the table then keeps
+// what was read, and nothing is saved over the file until a load succeeds, so
+// new texts and edits stay in memory only. A missing or damaged file counts as
+// read.
+bool LoadTranslation();
 
-// Writes the whole table to the file; fails silently.
+// Writes the whole table to the file; fails silently, and does nothing after a
+// load that failed.
 void SaveTranslation();
+
+// False after a load that failed.
+bool TranslationFileWritable();
 
 // The translation of text in the active language, with the caller's outer
 // blanks (U+0020) kept. A text of blanks only, a text whose active column is

@@ -1,6 +1,7 @@
 #include "translation_file.h"
 
 #include "core/byte_stream.h"
+#include "core/dyna_memory.h"
 #include "core/prompts.h"
 #include "core/safe_file.h"
 
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <new>
 
 namespace {
 
@@ -34,45 +34,54 @@ bool ReadRowColumns(MemorySource& body, std::int32_t columns, TranslationRow& ro
     return true;
 }
 
-// Parses the rows from the body behind the header. False when the data does
-// not fit the layout; the rows read so far stay. Running out of memory stops
-// the load without calling the file damaged: the array has reported it.
-bool ReadRows(MemorySource& body, std::int32_t columns, std::int32_t rows,
-              TranslationTable& table) {
+// How far a read of the file got.
+enum class ReadResult { Complete, Damaged, Unreadable };
+
+// Parses the rows from the body behind the header; the rows read so far stay.
+// Running out of memory for the table is no damage of the file (the array has
+// reported it), but what was read is not all the file holds.
+ReadResult ReadRows(MemorySource& body, std::int32_t columns, std::int32_t rows,
+                    TranslationTable& table) {
     for (std::int32_t r = 0; r < rows; ++r) {
         TranslationRow* row = table.Add();
         if (!row)
-            return true;
+            return ReadResult::Unreadable;
         if (!ReadRowColumns(body, columns, *row))
-            return false;
+            return ReadResult::Damaged;
     }
-    return true;
+    return ReadResult::Complete;
 }
 
-// False when the file does not fit the layout.
-bool ReadTranslation(QFile& file, TranslationTable& table) {
+struct BlockRelease {
+    void operator()(void* block) const { dyna::ReleaseBlock(block); }
+};
+
+ReadResult ReadTranslation(QFile& file, TranslationTable& table) {
     DeviceSource header(file);
     std::int32_t columns = 0;
     std::int32_t rows = 0;
     if (!header.ReadInt32(columns) || !header.ReadInt32(rows))
-        return false;
+        return ReadResult::Damaged;
     // The program always writes 30 columns. Rows without columns would ask
     // for R rows from no data at all, so such a header counts as damaged.
     if (columns < 0 || rows < 0 || (columns == 0 && rows > 0))
-        return false;
+        return ReadResult::Damaged;
     if (rows == 0)
-        return true;
+        return ReadResult::Complete;
 
-    // The body is read with one read into a buffer of code units and parsed
-    // there. A body too large for memory is treated like an unreadable file.
+    // The body is read with one read into a buffer of code units (whole
+    // units, so that every string starts at an even offset) and parsed there.
     const qint64 bodyBytes = std::max<qint64>(0, file.size() - HeaderBytes);
-    const auto bufferUnits = static_cast<std::size_t>((bodyBytes + 1) / 2);
-    std::unique_ptr<char16_t[]> buffer(new (std::nothrow) char16_t[bufferUnits]);
+    if (bodyBytes == 0)
+        return ReadResult::Damaged;
+    const auto bufferBytes = static_cast<std::size_t>((bodyBytes + 1) / 2) * 2;
+    const std::unique_ptr<void, BlockRelease> buffer(dyna::AllocateZeroedBlock(bufferBytes));
     if (!buffer)
-        return true;
-    auto* bytes = reinterpret_cast<std::uint8_t*>(buffer.get());
-    const qint64 read = file.read(reinterpret_cast<char*>(bytes), bodyBytes);
-    MemorySource body({bytes, static_cast<std::size_t>(read < 0 ? 0 : read)});
+        return ReadResult::Unreadable;
+    auto* bytes = static_cast<std::uint8_t*>(buffer.get());
+    if (file.read(reinterpret_cast<char*>(bytes), bodyBytes) != bodyBytes)
+        return ReadResult::Unreadable;
+    MemorySource body({bytes, static_cast<std::size_t>(bodyBytes)});
     return ReadRows(body, columns, rows, table);
 }
 
@@ -88,17 +97,25 @@ void WriteRows(MemorySink& sink, const TranslationTable& table) {
 
 } // namespace
 
-void LoadTranslationFile(const QString& path, TranslationTable& table) {
+TranslationLoad LoadTranslationFile(const QString& path, TranslationTable& table) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return;
-    if (!ReadTranslation(file, table))
+        return file.exists() ? TranslationLoad::Unreadable : TranslationLoad::Missing;
+    switch (ReadTranslation(file, table)) {
+    case ReadResult::Complete:
+        return TranslationLoad::Loaded;
+    case ReadResult::Damaged:
         CurrentPrompts().ShowMessage(QStringLiteral("The file translation.dat has been corrupted."),
                                      QString(), MessageIcon::Error, MessageButtons::Ok);
+        return TranslationLoad::Damaged;
+    case ReadResult::Unreadable:
+        break;
+    }
+    return TranslationLoad::Unreadable;
 }
 
-void SaveTranslationFile(const QString& path, const TranslationTable& table) {
+bool SaveTranslationFile(const QString& path, const TranslationTable& table) {
     MemorySink content;
     WriteRows(content, table);
-    WriteFileAtomically(path, content.Bytes());
+    return WriteFileAtomically(path, content.Bytes());
 }

@@ -7,7 +7,10 @@
 
 #include <QPainter>
 
-void RenderBackBuffer(QImage& bit, QSize size, PaintContext& ctx, const dib& picture) {
+namespace {
+
+template <typename Elements>
+void RenderPass(QImage& bit, QSize size, PaintContext& ctx, const dib& picture, Elements elements) {
     size = size.expandedTo(QSize(1, 1));
     if (bit.size() != size || bit.format() != QImage::Format_RGB32)
         bit = QImage(size, QImage::Format_RGB32);
@@ -26,5 +29,18 @@ void RenderBackBuffer(QImage& bit, QSize size, PaintContext& ctx, const dib& pic
         DrawDib(device, v.offx, v.offy, v.Scaled(DibWidth(picture)), v.Scaled(DibHeight(picture)),
                 picture, 0, 0, DibWidth(picture), DibHeight(picture), false);
     }
-    PaintElements(canvas, ctx);
+    ctx.cullArea = bit.rect();
+    elements(canvas, ctx);
+}
+
+} // namespace
+
+void RenderBackBuffer(QImage& bit, QSize size, PaintContext& ctx, const dib& picture) {
+    RenderPass(bit, size, ctx, picture, PaintElements);
+}
+
+void RenderBackBufferExcept(QImage& bit, QSize size, PaintContext& ctx, const dib& picture,
+                            std::span<const std::uint32_t> left) {
+    RenderPass(bit, size, ctx, picture,
+               [left](Canvas& canvas, PaintContext& c) { PaintElementsExcept(canvas, c, left); });
 }

@@ -1,5 +1,7 @@
 #include "dib_pixels.h"
 
+#include "bgr_rows.h"
+
 DibPixelReader::DibPixelReader(const dib& picture)
     : bits_(DibBitCount(picture)), supported_(picture.poi && DibDepthSupported(bits_)) {
     for (std::int32_t i = 0; i < DibTableEntries(picture); ++i)
@@ -44,9 +46,7 @@ void DibPixelReader::Read(const std::uint8_t* row, std::span<const std::int32_t>
 void DibPixelReader::ReadRun(const std::uint8_t* row, std::int32_t first, std::int32_t count,
                              std::uint32_t* out) const {
     if (bits_ == 24) {
-        const std::uint8_t* p = row + 3 * std::int64_t(first);
-        for (std::int32_t k = 0; k < count; ++k, p += 3)
-            out[k] = 0xFF000000u | p[2] << 16 | p[1] << 8 | p[0];
+        Bgr24ToRgb32(row + 3 * std::int64_t(first), count, out);
         return;
     }
     for (std::int32_t k = 0; k < count; ++k)

@@ -37,4 +37,6 @@ struct DrawingSettings {
     bool markersHidden = false;      // the hand tool is down: no point markers
     std::int32_t decimalsLength = 2; // distances and the scale line on the picture
     std::int32_t decimalsOther = 4;  // every other value
+
+    friend bool operator==(const DrawingSettings&, const DrawingSettings&) = default;
 };

@@ -3,10 +3,18 @@
 #include "canvas.h"
 #include "paint_context.h"
 
+#include <cstdint>
+#include <span>
+
 // Draws every element in list order, recomputing its derived values on the
 // way. The canvas state (pen, brush, font) carries over from one element to the
-// next; each kind sets what it uses.
+// next; each kind sets what it uses. Elements that cannot reach the context's
+// cull area are left out.
 void PaintElements(Canvas& canvas, PaintContext& ctx);
+
+// The same for all elements but those listed (ascending), or for those only.
+void PaintElementsExcept(Canvas& canvas, PaintContext& ctx, std::span<const std::uint32_t> left);
+void PaintElementsOnly(Canvas& canvas, PaintContext& ctx, std::span<const std::uint32_t> only);
 
 // One element: its text label when it is one, then its drawing by kind, then
 // its closing line when its `closed` flag is set.

@@ -176,15 +176,14 @@ void QPainterCanvas::TextOut(std::int32_t x, std::int32_t y, QStringView text) {
     ApplyFont();
     // Turned text is rendered glyph by glyph whether or not it ends up
     // visible; text that cannot reach the device in any direction is skipped.
-    // Glyphs of fallback fonts may be wider than this font's widest one.
-    const std::int64_t advance = std::max(metrics_->maxWidth(), 2 * metrics_->height());
-    const std::int64_t reach = advance * text.size() + metrics_->height();
-    if (!MayShow(x, y, x, y, reach))
+    // Turned about its corner, it stays within its advance (fallback fonts'
+    // glyphs included) plus its height of that corner.
+    TextCache& cache = ThreadTextCache();
+    CachedText& entry = cache.Lookup(qfont_, fontKey_, *metrics_, text);
+    if (!MayShow(x, y, x, y, std::int64_t(entry.width) + 2 * metrics_->height()))
         return;
     painter_.setFont(qfont_);
     SetPainterPen(ToQColor(TextColor()));
-    TextCache& cache = ThreadTextCache();
-    CachedText& entry = cache.Lookup(qfont_, fontKey_, *metrics_, text);
     if (Font().escapement == 0) {
         painter_.drawStaticText(x, y, entry.layout);
         return;

@@ -10,9 +10,20 @@ CachedText& TextCache::Lookup(const QFont& font, const QString& fontKey,
     key_ += text;
     if (auto found = entries_.find(key_); found != entries_.end())
         return *found;
+    // When the newer generation is full it becomes the older one and the
+    // oldest is dropped: what the passes keep drawing stays cached, however
+    // long the cache has been in use.
     if (entries_.size() >= kMaxEntries || imageBytes_ > kMaxImageBytes) {
-        entries_.clear();
+        older_ = std::move(entries_);
+        entries_ = {};
         imageBytes_ = 0;
+    }
+    if (auto old = older_.find(key_); old != older_.end()) {
+        for (const TurnedText& t : old->turned)
+            imageBytes_ += t.image.sizeInBytes();
+        CachedText& kept = *entries_.insert(key_, std::move(*old));
+        older_.erase(old);
+        return kept;
     }
     const QString s = text.toString();
     CachedText entry{QStaticText(s), metrics.horizontalAdvance(s), std::nullopt, {}};

@@ -45,10 +45,12 @@ public:
                              QStringView text, std::int32_t escapement, QRgb argb);
 
 private:
+    // Limits of each of the two generations.
     static constexpr qsizetype kMaxEntries = 20000;
     static constexpr qsizetype kMaxImageBytes = 64 << 20;
     static constexpr qint64 kMaxTurnedPixels = 512 * 512;
-    QHash<QString, CachedText> entries_;
+    QHash<QString, CachedText> entries_; // used since the last turn of generations
+    QHash<QString, CachedText> older_;
     QString key_;
     qsizetype imageBytes_ = 0;
 };

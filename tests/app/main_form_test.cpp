@@ -26,23 +26,6 @@
 
 namespace {
 
-// A wheel turn over target as the window system delivers it: to the window,
-// which hands it to the widget under the pointer.
-void Wheel(QWidget* target, int delta) {
-    QWidget* window = target->window();
-    const QPointF at =
-        target->mapTo(window, QPointF(target->width() / 2.0, target->height() / 2.0));
-    QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(window->windowHandle(), &wheel);
-}
-
-bool WritePicture(const QString& path, int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::gray);
-    return image.save(path, "PNG");
-}
-
 TEST_F(WindowTest, StartsWithAWhitePlaceholderAndNothingChosen) {
     TMainForm& m = Main();
     EXPECT_EQ(m.windowTitle(), QStringLiteral("Orvane Tarnivo 1.0"));

@@ -1,17 +1,42 @@
 #include "window_fixture.h"
 
 #include "app/paint_box.h"
+#include "files/settings_store.h"
 #include "i18n/program_folder.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QTest>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
+
+void Wheel(QWidget* target, int delta, Qt::KeyboardModifiers modifiers, std::optional<QPoint> at) {
+    QWidget* window = target->window();
+    const QPointF local =
+        at ? QPointF(*at) : QPointF(target->width() / 2.0, target->height() / 2.0);
+    const QPointF position = target->mapTo(window, local);
+    QWheelEvent wheel(position, window->mapToGlobal(position), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    // As from the window system: only then does Qt pass a turn the widget
+    // under the pointer ignores on to its parents (sendEvent would mark it
+    // as the program's own).
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::instance()->notify(window->windowHandle(), &wheel);
+}
+
+bool WritePicture(const QString& path, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    return image.save(path, "PNG");
+}
 
 void WindowTest::SetUp() {
     ASSERT_TRUE(dir.isValid());
     savedDataHome = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
     SetProgpath(dir.path());
+    SetSettingsFile(SettingsPath());
     SetPrompts(&messages);
     Start();
 }
@@ -20,6 +45,7 @@ void WindowTest::TearDown() {
     Stop();
     SetPrompts(nullptr);
     SetProgpath(QString());
+    SetSettingsFile(std::nullopt);
     qputenv("XDG_DATA_HOME", savedDataHome);
 }
 

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Answers the window's modal dialogs: each Run hands the real dialog object
 // to the script, which fills it in and says whether it was confirmed.
@@ -32,6 +33,15 @@ public:
     }
 };
 
+// A wheel turn over target as the window system delivers it: to the window,
+// which hands it to the widget under the pointer (at, in target's
+// coordinates; its centre when not given).
+void Wheel(QWidget* target, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+           std::optional<QPoint> at = std::nullopt);
+
+// A grey PNG picture of that size.
+bool WritePicture(const QString& path, int width, int height);
+
 class RecordedMessages final : public MessagePrompts {
 public:
     QStringList texts;
@@ -43,8 +53,9 @@ public:
     }
 };
 
-// Every window of the program, shown offscreen, with the program folder and
-// the per-user data folder in a temporary folder and all dialogs scripted.
+// Every window of the program, shown offscreen, with the program folder, the
+// per-user data folder and the window settings in a temporary folder and all
+// dialogs scripted.
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -66,6 +77,10 @@ protected:
     void KeyCtrl(bool press, bool left);
 
     QString TempPath(const QString& name) const { return dir.filePath(name); }
+    // The window settings of these runs, never the user's own.
+    QString SettingsPath() const {
+        return dir.filePath(QStringLiteral("config/Orvane/Tarnivo.ini"));
+    }
 
     QTemporaryDir dir;
     ScriptedWindowPrompts dialogs;

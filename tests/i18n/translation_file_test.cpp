@@ -1,6 +1,7 @@
 #include "translation_fixture.h"
 
 #include "core/dyna_memory.h"
+#include "i18n/translation_row.h"
 #include "tests/support/damaged_bytes.h"
 #include "tests/support/file_conditions.h"
 
@@ -254,4 +255,61 @@ TEST_F(DamagedFileTest, RandomDamageNeverYieldsMoreRowsThanTheBytesHold) {
         ASSERT_LE(TranslationRowCount(), std::max<qsizetype>(bytes.size() - 8, 0) / rowBytes + 1)
             << "round " << round;
     }
+}
+
+namespace {
+
+// Blocks of exactly this size cannot be had; every other block can.
+std::size_t refusedBlock = 0;
+void* RefusingAllocator(std::size_t bytes) {
+    return bytes == refusedBlock ? nullptr : std::calloc(bytes, 1);
+}
+
+} // namespace
+
+// A file that exists but cannot be read, or whose body or rows cannot be held
+// in memory, is reported as a failed load. New texts then stay in memory: the
+// file is kept byte for byte until a later load succeeds.
+TEST_F(TranslationTest, FileThatCannotBeReadIsNeverSavedOver) {
+    FileBytes file;
+    file.Int32(30).Int32(2).Row({"Abstand", "distance"}).Row({"Neu", "new"});
+    WriteFile(file.bytes);
+    const std::size_t bodyBytes = static_cast<std::size_t>(file.bytes.size() - 8);
+    const std::size_t tableBlock = 100000 * sizeof(TranslationRow);
+    for (const std::size_t refused : {bodyBytes, tableBlock}) {
+        refusedBlock = refused;
+        dyna::SetBlockAllocator(RefusingAllocator);
+        DoneTranslation();
+        EXPECT_FALSE(LoadTranslation()) << refused;
+        dyna::SetBlockAllocator(nullptr);
+        EXPECT_FALSE(TranslationFileWritable());
+        EXPECT_EQ(TranslateText(QStringLiteral("Übersetzen")), QStringLiteral("Übersetzen"));
+        SaveTranslation();
+        EXPECT_EQ(ReadFile(), file.bytes) << refused;
+    }
+
+    // (The table's array reported its failure; the file itself is no news.)
+    prompts.shown.clear();
+    // Without read permission (as an ordinary user) it is the same, silently.
+    const QByteArray path = QFile::encodeName(FilePath());
+    ASSERT_EQ(chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    ASSERT_EQ(chmod(path.constData(), 0), 0);
+    {
+        AsOrdinaryUser user;
+        ASSERT_TRUE(user.Active());
+        InitTranslation();
+        EXPECT_FALSE(TranslationFileWritable());
+        TranslateText(QStringLiteral("Übersetzen"));
+    }
+    ASSERT_EQ(chmod(path.constData(), 0644), 0);
+    EXPECT_EQ(ReadFile(), file.bytes);
+    EXPECT_TRUE(prompts.shown.empty());
+
+    // A load that succeeds makes the file writable again.
+    InitTranslation();
+    ASSERT_TRUE(TranslationFileWritable());
+    EXPECT_EQ(TranslationRowCount(), 2);
+    TranslateText(QStringLiteral("Übersetzen"));
+    InitTranslation();
+    EXPECT_EQ(TranslationRowCount(), 3);
 }
