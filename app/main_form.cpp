@@ -55,6 +55,7 @@ TMainForm::TMainForm(QWidget* parent)
         *ListView1, *results, [this](std::uint32_t element) { editor->SelectElement(element); });
     WireControls();
     WireEditor();
+    WireExports();
     WireLanguages();
     resize(904, 555 + menuBar()->sizeHint().height());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -230,8 +231,9 @@ void TMainForm::Nachkommastellen1Click() {
 }
 
 void TMainForm::Bildffnen1Click() {
-    const QString fileName =
-        windowPrompts_->OpenFileName(this, QtFileFilter(OpenDialog1Filter), QStringLiteral("bmp"));
+    const QString fileName = windowPrompts_->OpenFileName(this, {QStringLiteral("OpenDialog1"),
+                                                                 QtFileFilter(OpenDialog1Filter),
+                                                                 QStringLiteral("bmp"), QString()});
     if (!fileName.isEmpty())
         LadeBild(fileName);
 }

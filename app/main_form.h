@@ -39,6 +39,7 @@ class TEditor;
 class TBezeichnungForm;
 class TNeigungForm;
 class TmassstabForm;
+class TDXFExportForm;
 class TTranslateForm;
 class TLanguageCommands;
 class TViewNavigator;
@@ -60,6 +61,7 @@ public:
         NeigungForm = inclination;
     }
     void SetMassstabForm(TmassstabForm* form) { massstabForm = form; }
+    void SetDXFExportForm(TDXFExportForm* form) { DXFExportForm = form; }
     // The translation editor and every window of the program, in the order of
     // creation, for the language menu and the translation at start-up.
     void SetLanguageWindows(TTranslateForm* translateForm, const QObjectList& applicationWindows);
@@ -108,6 +110,10 @@ public:
     void SchriftumrandenumdieLesbarkeitzuverbessern1Click();
     void PfeillngeundSchriftgrebeimffneneinesBildesautomatischvoreinstellen1Click();
     void Anzeigen1Click();
+
+    // Exports of the line work (EMF, DXF for CNC).
+    void LinienalsDXFexportieren1Click();
+    void LinienDXFfrCNCexportierenKreisbgenkeineSplines1Click();
 
     // Commands of the window itself.
     void Beenen1Click();
@@ -252,6 +258,7 @@ public:
     TBezeichnungForm* BezeichnungForm = nullptr;
     TNeigungForm* NeigungForm = nullptr;
     TmassstabForm* massstabForm = nullptr;
+    TDXFExportForm* DXFExportForm = nullptr;
     std::unique_ptr<TEditor> editor;
     std::unique_ptr<TLanguageCommands> languageCommands;
 
@@ -270,6 +277,7 @@ private:
     std::vector<QToolButton*> ToolButtons() const;
     void Present();
     void WireEditor();
+    void WireExports();
     void WireLanguages();
     QToolButton* ButtonOf(Tool tool) const;
 

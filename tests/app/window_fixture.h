@@ -20,16 +20,25 @@ class ScriptedWindowPrompts final : public WindowPrompts {
 public:
     std::function<bool(QDialog&)> onRun = [](QDialog&) { return false; };
     QString openAnswer; // empty: the open dialog is cancelled
+    QString saveAnswer; // empty: the save dialog is cancelled
+    FileQuestion lastQuestion;
     int runs = 0;
     int opens = 0;
+    int saves = 0;
 
     bool Run(QDialog& dialog) override {
         ++runs;
         return onRun(dialog);
     }
-    QString OpenFileName(QWidget*, const QString&, const QString&) override {
+    QString OpenFileName(QWidget*, const FileQuestion& question) override {
         ++opens;
+        lastQuestion = question;
         return openAnswer;
+    }
+    QString SaveFileName(QWidget*, const FileQuestion& question) override {
+        ++saves;
+        lastQuestion = question;
+        return saveAnswer;
     }
 };
 
