@@ -44,12 +44,14 @@ double Seconds(ArcCandidateSearch search, const TDocument& document, QByteArray&
 void BM_DxfArcText_Direct(benchmark::State& state) {
     TDocument document;
     Fill(document);
-    QByteArray reference;
-    double baseline = 1e9;
-    for (int i = 0; i < 3; ++i)
+    QByteArray reference, text;
+    // The baseline's runs alternate with some of the direct ones, so that
+    // both see the machine alike; the fastest run of each counts.
+    double baseline = 1e9, best = 1e9;
+    for (int i = 0; i < 3; ++i) {
         baseline = std::min(baseline, Seconds(BruteForceCandidate, document, reference));
-    double best = 1e9;
-    QByteArray text;
+        best = std::min(best, Seconds(NearestCandidate, document, text));
+    }
     for (auto _ : state) {
         best = std::min(best, Seconds(NearestCandidate, document, text));
         benchmark::DoNotOptimize(text.data());

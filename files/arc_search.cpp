@@ -1,7 +1,18 @@
 #include "arc_search.h"
 
 #include <algorithm>
+#include <array>
 #include <numbers>
+
+double CandidateStep(std::int32_t k) {
+    static const std::array<double, kFirstCandidate - kLastCandidate + 1> steps = [] {
+        std::array<double, kFirstCandidate - kLastCandidate + 1> t{};
+        for (std::int32_t j = kLastCandidate; j <= kFirstCandidate; ++j)
+            t[static_cast<std::size_t>(j - kLastCandidate)] = j / 1000.0;
+        return t;
+    }();
+    return steps[static_cast<std::size_t>(k - kLastCandidate)];
+}
 
 namespace {
 
@@ -33,16 +44,18 @@ std::int32_t StepsInQuestion(double r, double z) {
 // from M, a parabola in k with its minimum at kc = −1000·(a.x·h.y − a.y·h.x) ÷ L:
 //   G(k) − G(k0) = (L/10⁶)·m·(m − 2σ(kc − k0))   for k = k0 + σ·m, σ = ±1.
 // The computed distance differs from √G by rounding alone (u = 2⁻⁵³ each
-// step): the x difference of a candidate from M, at most xMax = |a.x| + |h.y|,
-// is off by at most αx = u·(|H.x| + 4|h.y| + xMax) from k/1000, the product,
-// the sum and the difference; likewise y. The squares and their sum add up
-// to ε in all, and the square root can merge values that lie within 8u of
-// each other. A candidate whose G exceeds G(k0) by more than that noise is
-// computed strictly farther than k0: it can neither be the nearest nor tie
-// with it. k0 is the integer nearest the computed kc, clamped to the range;
-// δc bounds the error of the computed kc. Every factor carries a margin for
-// the rounding of the bound itself; as L ≥ 2⁻⁹⁰⁰, the noise stays far above
-// the absolute errors of subnormal results.
+// step). The differences of a candidate from M sum to at most
+// r = |a.x| + |a.y| + |h.x| + |h.y| in magnitude; from k/1000, the products,
+// the sums and the differences they are off by at most 1.01u·A in all, with
+// A = |H.x| + |H.y| + 4(|h.x| + |h.y|) + r. With g = r + 1.01u·A, their squares
+// and sum are then off by ε ≤ u·g·(2.02A + 2.01g), and the square root can
+// merge values within 8u of each other, so a candidate whose G exceeds G(k0)
+// by more than 2.01ε + 8u·g² ≤ u·g·(4.07A + 12.05g) is computed strictly
+// farther than k0: it can neither be the nearest nor tie with it. k0 is the
+// integer nearest the computed kc, clamped to the range; δc bounds the error
+// of the computed kc. The factors carry margins for the rounding of the bound
+// itself; as L ≥ 2⁻⁹⁰⁰, the bound stays far above the absolute errors of
+// subnormal results.
 CandidateRange CandidatesInQuestion(const ArcChord& c) {
     constexpr CandidateRange all{kFirstCandidate, kLastCandidate};
     const double largest = std::max({std::fabs(c.Hx), std::fabs(c.Hy), std::fabs(c.hx),
@@ -59,15 +72,13 @@ CandidateRange CandidatesInQuestion(const ArcChord& c) {
     const double dc = 4040 * u * (std::fabs(ax * c.hy) + std::fabs(ay * c.hx)) * inverseL +
                       8 * u * std::fabs(kc) + 1e-9;
 
-    const double xMax = (std::fabs(ax) + std::fabs(c.hy)) * (1 + 4 * u);
-    const double yMax = (std::fabs(ay) + std::fabs(c.hx)) * (1 + 4 * u);
-    const double alphaX = 1.01 * u * (std::fabs(c.Hx) + 4 * std::fabs(c.hy) + xMax);
-    const double alphaY = 1.01 * u * (std::fabs(c.Hy) + 4 * std::fabs(c.hx) + yMax);
-    const double xFar = xMax + alphaX, yFar = yMax + alphaY;
-    const double epsilon =
-        alphaX * (xMax + xFar) + alphaY * (yMax + yFar) + 2.01 * u * (xFar * xFar + yFar * yFar);
-    const double noise = 2 * epsilon + 8 * u * (xMax * xMax + yMax * yMax + epsilon);
-    const double z = 1.03e6 * noise * inverseL; // in units of L/10⁶
+    const double r =
+        (std::fabs(ax) + std::fabs(ay) + std::fabs(c.hx) + std::fabs(c.hy)) * (1 + 4 * u);
+    const double a =
+        std::fabs(c.Hx) + std::fabs(c.Hy) + 4 * (std::fabs(c.hx) + std::fabs(c.hy)) + r;
+    const double g = r + 1.01 * u * a;
+    // u·g·(4.07A + 12.05g) in units of L/10⁶.
+    const double z = 1.2e-10 * g * (4.1 * a + 12.1 * g) * inverseL;
     if (!std::isfinite(kc) || !std::isfinite(dc) || !std::isfinite(z))
         return all;
 

@@ -28,10 +28,18 @@ inline ArcChord MakeArcChord(DxfPoint a, DxfPoint m, DxfPoint e) {
 constexpr std::int32_t kFirstCandidate = 999;
 constexpr std::int32_t kLastCandidate = -999;
 
-inline DxfPoint ArcCandidate(const ArcChord& c, std::int32_t k) {
-    const double t = k / 1000.0;
+// The candidate at t = k ÷ 1000 along the bisector.
+inline DxfPoint ArcCandidateAt(const ArcChord& c, double t) {
     return {c.Hx + t * c.hy, c.Hy + t * -c.hx};
 }
+
+inline DxfPoint ArcCandidate(const ArcChord& c, std::int32_t k) {
+    return ArcCandidateAt(c, k / 1000.0);
+}
+
+// k ÷ 1000, the very value ArcCandidate divides, from a table: the writer
+// needs one candidate per arc and spares its long division.
+double CandidateStep(std::int32_t k);
 
 // The distance of candidate k from the middle, computed the one way every
 // search compares candidates.

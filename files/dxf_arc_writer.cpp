@@ -72,6 +72,19 @@ struct EllipseTurns {
     }
 };
 
+// The weights (1 − t)³, 3t(1 − t)², 3t²(1 − t), t³ of the four points of a
+// cubic Bézier curve at one t.
+struct BezierWeights {
+    double w0, w1, w2, w3;
+    explicit BezierWeights(double t) {
+        const double s = 1 - t;
+        w0 = s * s * s;
+        w1 = 3 * t * s * s;
+        w2 = 3 * t * t * s;
+        w3 = t * t * t;
+    }
+};
+
 // The text being written, in a block kept ahead of the writing so that each
 // vertex goes in with moves of fixed size.
 class DxfText {
@@ -83,6 +96,8 @@ public:
         return bytes_.data() + used_;
     }
     void Wrote(const char* end) { used_ = end - bytes_.constData(); }
+    // The start of the text; valid until the next Room.
+    char* Begin() { return bytes_.data(); }
     void Add(std::string_view text) {
         char* at = Room(static_cast<qsizetype>(text.size()));
         std::memcpy(at, text.data(), text.size());
@@ -102,7 +117,15 @@ private:
 class DxfArcWriter {
 public:
     DxfArcWriter(std::int32_t divide, ArcCandidateSearch search)
-        : divide_(divide), search_(search) {}
+        : divide_(divide), search_(search) {
+        // The same parameters cut every curve: 0, then the middle and the end
+        // of part i, (i − 0.5) ÷ n and i ÷ n, for i = 1 … n.
+        weights_.emplace_back(0.0);
+        for (std::int32_t i = 1; i <= divide; ++i) {
+            weights_.emplace_back((i - 0.5) / divide);
+            weights_.emplace_back(double(i) / divide);
+        }
+    }
 
     QByteArray Write(const TDocument& document);
 
@@ -111,34 +134,37 @@ private:
     void WriteEllipse(const Telemente& e);
     void WriteBezier(DxfPoint p0, DxfPoint p1, DxfPoint p2, DxfPoint p3);
     bool WriteArc(DxfPoint a, DxfPoint m, DxfPoint e);
-    void WriteSegment(DxfPoint s, DxfPoint e, double bulge);
-    void EmitSegments();
-    struct PointText {
-        char x[kGeneralNumberSize];
-        char y[kGeneralNumberSize];
-        int xSize = 0;
-        int ySize = 0;
-    };
-    static void Format(DxfPoint p, PointText& text);
-    void WriteVertex(const PointText& at, const char* bulge, int bulgeSize);
+    // Segments are worked out first and written as text in batches: without
+    // text between them, the processor overlaps the long chains of divisions,
+    // roots and angles of neighbouring arcs.
+    void WriteSegment(DxfPoint s, DxfPoint e, double bulge) {
+        pending_[pendingCount_++] = {s, e, bulge};
+        if (pendingCount_ == kBatch)
+            WritePending();
+    }
+    void WritePending();
+    void WriteSegmentText(DxfPoint s, DxfPoint e, double bulge);
 
     std::int32_t divide_;
     ArcCandidateSearch search_;
-    // Segments are worked out in batches and then written as text: the
-    // processor overlaps the independent steps of neighbouring segments.
+    std::vector<BezierWeights> weights_;
     struct Segment {
         DxfPoint s, e;
         double bulge;
     };
-    static constexpr std::size_t kBatch = 256;
-    std::vector<Segment> segments_;
+    static constexpr int kBatch = 64;
+    Segment pending_[kBatch];
+    int pendingCount_ = 0;
     DxfText out_;
     bool polylineOpen_ = false;
-    // The end of the last segment, and its text: the next one usually starts
-    // there. The two texts take turns.
+    // The end of the last segment and where its coordinates stand in the
+    // text: the next segment usually starts there, and copies them.
     DxfPoint lastEnd_{0, 0};
-    PointText texts_[2];
-    int last_ = 0;
+    struct Span {
+        qsizetype at;
+        qsizetype size;
+    };
+    Span lastX_{0, 0}, lastY_{0, 0};
 };
 
 QByteArray DxfArcWriter::Write(const TDocument& document) {
@@ -153,14 +179,13 @@ QByteArray DxfArcWriter::Write(const TDocument& document) {
                                                                 : 0;
     }
     out_.Room(static_cast<qsizetype>(kHeader.size() + kTrailer.size()) + vertices * 96);
-    segments_.reserve(kBatch);
     out_.Add(kHeader);
     for (std::uint32_t i = 0; i < document.count(); ++i)
         WriteLineWork(document[i]);
     for (std::uint32_t i = 0; i < document.count(); ++i)
         if (document[i].typ == elCircle)
             WriteEllipse(document[i]);
-    EmitSegments();
+    WritePending();
     if (polylineOpen_)
         out_.Add(kSeqend);
     out_.Add(kTrailer);
@@ -230,21 +255,15 @@ void DxfArcWriter::WriteEllipse(const Telemente& e) {
 }
 
 void DxfArcWriter::WriteBezier(DxfPoint p0, DxfPoint p1, DxfPoint p2, DxfPoint p3) {
-    const std::int32_t n = divide_;
-    const auto point = [&](double t) {
-        const double s = 1 - t;
-        const double w0 = s * s * s;
-        const double w1 = 3 * t * s * s;
-        const double w2 = 3 * t * t * s;
-        const double w3 = t * t * t;
-        return DxfPoint{w0 * p0.x + w1 * p1.x + w2 * p2.x + w3 * p3.x,
-                        w0 * p0.y + w1 * p1.y + w2 * p2.y + w3 * p3.y};
+    const auto point = [&](const BezierWeights& w) {
+        return DxfPoint{w.w0 * p0.x + w.w1 * p1.x + w.w2 * p2.x + w.w3 * p3.x,
+                        w.w0 * p0.y + w.w1 * p1.y + w.w2 * p2.y + w.w3 * p3.y};
     };
     // Each part starts at B((i − 1) ÷ n), the very point the last one ended at.
-    DxfPoint a = point(0);
-    for (std::int32_t i = 1; i <= n; ++i) {
-        const DxfPoint m = point((i - 0.5) / n);
-        const DxfPoint e = point(double(i) / n);
+    DxfPoint a = point(weights_.front());
+    for (std::size_t i = 1; i < weights_.size(); i += 2) {
+        const DxfPoint m = point(weights_[i]);
+        const DxfPoint e = point(weights_[i + 1]);
         if (!WriteArc(a, m, e))
             WriteSegment(a, e, 0);
         a = e;
@@ -257,7 +276,7 @@ bool DxfArcWriter::WriteArc(DxfPoint a, DxfPoint m, DxfPoint e) {
     if (!IsFinite(a) || !IsFinite(m) || !IsFinite(e))
         return false;
     const ArcChord chord = MakeArcChord(a, m, e);
-    const DxfPoint q = ArcCandidate(chord, search_(chord));
+    const DxfPoint q = ArcCandidateAt(chord, CandidateStep(search_(chord)));
     const double d = a.x * q.y + q.x * e.y + e.x * a.y - a.x * e.y - q.x * a.y - e.x * q.y;
     if (!(std::fabs(d) > 1e-8))
         return false;
@@ -268,10 +287,12 @@ bool DxfArcWriter::WriteArc(DxfPoint a, DxfPoint m, DxfPoint e) {
     const double bb = bx * bx + by * by;
     const double cc = cx * cx + cy * cy;
     const DxfPoint centre{a.x + (cy * bb - by * cc) * inverse, a.y + (bx * cc - cx * bb) * inverse};
-    const double rx = a.x - centre.x, ry = a.y - centre.y;
-    // |E − A| ÷ 2R, from the squares with one root; rounding may put the chord
-    // a hair beyond the diameter.
-    const double halfChordSine = std::min(1.0, std::sqrt(cc / (4 * (rx * rx + ry * ry))));
+    // |E − A| ÷ 2R is the sine of the angle at Q (the chord's inscribed
+    // angle), |(Q − A) × (E − A)| ÷ (|Q − A|·|E − Q|): from the differences
+    // alone, without the centre's rounding. Rounding may put it a hair above 1.
+    const double dx = cx - bx, dy = cy - by;
+    const double halfChordSine =
+        std::min(1.0, std::fabs(bx * cy - by * cx) / std::sqrt(bb * (dx * dx + dy * dy)));
     const double magnitude = std::tan(std::asin(halfChordSine) / 2);
     const double bulge = ShortArcRunsCounterClockwise(a, e, centre) ? magnitude : -magnitude;
     if (!std::isfinite(bulge))
@@ -280,63 +301,73 @@ bool DxfArcWriter::WriteArc(DxfPoint a, DxfPoint m, DxfPoint e) {
     return true;
 }
 
-void DxfArcWriter::WriteSegment(DxfPoint s, DxfPoint e, double bulge) {
-    segments_.push_back({s, e, bulge});
-    if (segments_.size() == kBatch)
-        EmitSegments();
+// The text of numbers goes straight into the file's text, and a number
+// written twice is copied from where it stands, kNumberMove bytes at a time
+// (more than the longest number); only its own characters count.
+constexpr qsizetype kNumberMove = 24;
+constexpr std::string_view kVertex = "0\r\nVERTEX\r\n8\r\n0\r\n10\r\n";
+constexpr std::string_view kY = "\r\n20\r\n";
+constexpr std::string_view kBulge = "\r\n42\r\n";
+constexpr std::string_view kEnd = "\r\n";
+constexpr qsizetype kVertexRoom = static_cast<qsizetype>(
+    kVertex.size() + kY.size() + kBulge.size() + kEnd.size() + 3 * kGeneralNumberSize);
+
+char* Put(char* p, std::string_view text) {
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
+}
+
+void DxfArcWriter::WritePending() {
+    for (int i = 0; i < pendingCount_; ++i)
+        WriteSegmentText(pending_[i].s, pending_[i].e, pending_[i].bulge);
+    pendingCount_ = 0;
 }
 
 // The only place entities are written. A segment that does not start where
 // the last one ended begins a new polyline. Points that are not numbers (from
 // a damaged element) are left out rather than written as such.
-void DxfArcWriter::EmitSegments() {
-    for (const auto& [s, e, bulge] : segments_) {
-        if (!IsFinite(s) || !IsFinite(e))
-            continue;
-        const bool joins = polylineOpen_ && s == lastEnd_;
-        if (polylineOpen_ && !joins)
-            out_.Add(kSeqend);
-        if (!joins) {
-            out_.Add(kPolyline);
-            Format(s, texts_[last_]);
-        }
-        polylineOpen_ = true;
-        char bulgeText[kGeneralNumberSize];
-        const int bulgeSize = static_cast<int>(WriteGeneralNumber(bulgeText, bulge) - bulgeText);
-        WriteVertex(texts_[last_], bulgeText, bulgeSize);
-        last_ ^= 1;
-        lastEnd_ = e;
-        Format(e, texts_[last_]);
-        WriteVertex(texts_[last_], bulgeText, bulgeSize);
-    }
-    segments_.clear();
-}
-
-void DxfArcWriter::Format(DxfPoint p, PointText& text) {
-    text.xSize = static_cast<int>(WriteGeneralNumber(text.x, p.x) - text.x);
-    text.ySize = static_cast<int>(WriteGeneralNumber(text.y, p.y) - text.y);
-}
-
-void DxfArcWriter::WriteVertex(const PointText& at, const char* bulge, int bulgeSize) {
-    constexpr std::string_view vertex = "0\r\nVERTEX\r\n8\r\n0\r\n10\r\n";
-    constexpr std::string_view y = "\r\n20\r\n";
-    constexpr std::string_view b = "\r\n42\r\n";
-    // Numbers are moved kNumberMove bytes at a time, of which only their own
-    // characters stay: fixed moves, no calls.
-    constexpr std::size_t kNumberMove = 24;
-    char* p = out_.Room(vertex.size() + y.size() + b.size() + 2 + 3 * kNumberMove);
-    const auto put = [&p](const char* from, std::size_t move, std::size_t size) {
-        std::memcpy(p, from, move);
-        p += size;
+void DxfArcWriter::WriteSegmentText(DxfPoint s, DxfPoint e, double bulge) {
+    if (!IsFinite(s) || !IsFinite(e))
+        return;
+    const bool joins = polylineOpen_ && s == lastEnd_;
+    if (polylineOpen_ && !joins)
+        out_.Add(kSeqend);
+    if (!joins)
+        out_.Add(kPolyline);
+    polylineOpen_ = true;
+    char* p = out_.Room(2 * kVertexRoom);
+    char* const text = out_.Begin();
+    const auto copy = [&](Span span) {
+        std::memcpy(p, text + span.at, kNumberMove);
+        p += span.size;
     };
-    put(vertex.data(), vertex.size(), vertex.size());
-    put(at.x, kNumberMove, static_cast<std::size_t>(at.xSize));
-    put(y.data(), y.size(), y.size());
-    put(at.y, kNumberMove, static_cast<std::size_t>(at.ySize));
-    put(b.data(), b.size(), b.size());
-    put(bulge, kNumberMove, static_cast<std::size_t>(bulgeSize));
-    put("\r\n", 2, 2);
+    const auto number = [&](double value) {
+        const Span span{p - text, WriteGeneralNumber(p, value) - p};
+        p += span.size;
+        return span;
+    };
+    p = Put(p, kVertex);
+    if (joins) {
+        copy(lastX_);
+        p = Put(p, kY);
+        copy(lastY_);
+    } else {
+        number(s.x);
+        p = Put(p, kY);
+        number(s.y);
+    }
+    p = Put(p, kBulge);
+    const Span b = number(bulge);
+    p = Put(p, kEnd);
+    p = Put(p, kVertex);
+    lastX_ = number(e.x);
+    p = Put(p, kY);
+    lastY_ = number(e.y);
+    p = Put(p, kBulge);
+    copy(b);
+    p = Put(p, kEnd);
     out_.Wrote(p);
+    lastEnd_ = e;
 }
 
 } // namespace

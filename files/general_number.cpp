@@ -47,8 +47,9 @@ constexpr std::array<u128, kMaxExactPower + 1> kPowersOfTen = [] {
 // Powers of ten 10^-6 … 10^17 as the nearest doubles, to place a magnitude
 // between two of them.
 constexpr int kLowestPower = -6;
-constexpr double kTens[] = {1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
-                            1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
+constexpr double kTens[] = {1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,
+                            1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
+                            1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // The same digits computed exactly in integers for the magnitudes the files
 // mostly hold (10^-5 … 2^53): magnitude = m × 2^-shift, so magnitude × 10^p is
@@ -88,54 +89,60 @@ bool ExactDigits(double magnitude, std::uint64_t bits, Decimal18& out) {
     return false;
 }
 
-constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324"
-                               "25262728293031323334353637383940414243444546474849"
-                               "50515253545556575859606162636465666768697071727374"
-                               "75767778798081828384858687888990919293949596979899";
-
-std::uint64_t Pair(std::uint32_t v) { // the two characters of v < 100
-    std::uint16_t pair;
-    std::memcpy(&pair, kDigitPairs + 2 * v, 2);
-    return pair;
+// The 15 digits straight from one product, where that gives the same as
+// the two roundings: magnitude × 10^q (q = 14 − exponent, 10^q exact) is
+// within 1/8 of the exact value Y, so when it lies more than 0.13 from a
+// half, Y does too (by far more than the 0.0005 by which the first rounding
+// to 18 digits can move it) and both roundings give the nearest whole number.
+bool NearestDigits(double magnitude, std::uint64_t bits, std::uint64_t& digits, int& exponent) {
+    const int binaryExponent = static_cast<int>(bits >> 52) - 1023; // 2^b ≤ magnitude
+    int e = (binaryExponent * 78913) >> 18;
+    if (e + 1 < kLowestPower || e + 1 > 14)
+        return false;
+    e += magnitude >= kTens[e + 1 - kLowestPower];
+    if (e > 14)
+        return false;
+    if (14 - e > 22) // 10^q beyond the doubles that hold it exactly
+        return false;
+    const double scaled = magnitude * kTens[14 - e - kLowestPower];
+    if (scaled < 1e14 - 1 || scaled >= 1e15)
+        return false;
+    const auto whole = static_cast<std::uint64_t>(scaled); // below 2^50: exact
+    const double fraction = scaled - static_cast<double>(whole);
+    if (std::fabs(fraction - 0.5) <= 0.13)
+        return false;
+    digits = whole + (fraction > 0.5);
+    exponent = e;
+    return true;
 }
 
 // Eight characters of v < 10^8, leading zeros included, first in the lowest
-// byte (the order in memory).
+// byte (the order in memory): the halves, quarters and digits are split in
+// lanes of one word at once, by multiplications instead of divisions.
 std::uint64_t EightDigits(std::uint32_t v) {
-    const std::uint32_t high = v / 10000, low = v % 10000;
-    return Pair(high / 100) | Pair(high % 100) << 16 | Pair(low / 100) << 32 |
-           Pair(low % 100) << 48;
+    std::uint64_t x = (v / 10000) | static_cast<std::uint64_t>(v % 10000) << 32;
+    std::uint64_t q = (x * 5243) >> 19 & 0x0000007F0000007FULL; // lanes ÷ 100
+    x = q | (x - q * 100) << 16;
+    q = (x * 103) >> 10 & 0x000F000F000F000FULL; // lanes ÷ 10
+    x = q | (x - q * 10) << 8;
+    return x | 0x3030303030303030ULL;
 }
 
-// The 15 characters of digits (10^14 … 10^15 − 1), kept in a register so that
-// any run of them is written with two stores and never read back.
-struct DigitText {
-    u128 chars; // character i in byte i
-    int count;  // characters without trailing zeros
-
-    explicit DigitText(std::uint64_t digits) {
-        const std::uint64_t high = EightDigits(static_cast<std::uint32_t>(digits / 100'000'000));
-        const std::uint64_t low = EightDigits(static_cast<std::uint32_t>(digits % 100'000'000));
-        chars = (static_cast<u128>(low) << 64 | high) >> 8; // without the 7-digit half's "0"
-        // '0' characters become zero bytes; the last other one ends the digits.
-        const u128 zeros = (static_cast<u128>(0x0030303030303030ULL) << 64) | 0x3030303030303030ULL;
-        const u128 marks = chars ^ zeros;
-        const auto top = static_cast<std::uint64_t>(marks >> 64);
-        const int highestBit = top ? 127 - __builtin_clzll(top)
-                                   : 63 - __builtin_clzll(static_cast<std::uint64_t>(marks));
-        count = highestBit / 8 + 1;
-    }
-
-    // Writes the characters from `from` on (16 bytes, `count` of them kept).
-    char* Put(char* out, int from, int kept) const {
-        const u128 run = chars >> (8 * from);
-        const auto low = static_cast<std::uint64_t>(run),
-                   high = static_cast<std::uint64_t>(run >> 64);
-        std::memcpy(out, &low, 8);
-        std::memcpy(out + 8, &high, 8);
-        return out + kept;
-    }
-};
+// The 15 characters of digits (10^14 … 10^15 − 1) at chars[0 … 14], zeros
+// after them, so that 16 bytes can be moved from any of them; returns how
+// many remain without trailing zeros.
+int DigitText(std::uint64_t digits, char (&chars)[32]) {
+    const std::uint64_t high = EightDigits(static_cast<std::uint32_t>(digits / 100'000'000)) >> 8;
+    const std::uint64_t low = EightDigits(static_cast<std::uint32_t>(digits % 100'000'000));
+    std::memset(chars, 0, sizeof chars);
+    std::memcpy(chars, &high, 8); // the 7-digit half without its leading "0"
+    std::memcpy(chars + 7, &low, 8);
+    // '0' characters become zero bytes; the last other one ends the digits.
+    const std::uint64_t lowMarks = low ^ 0x3030303030303030ULL;
+    if (lowMarks)
+        return 7 + (63 - __builtin_clzll(lowMarks)) / 8 + 1;
+    return (63 - __builtin_clzll(high ^ 0x0030303030303030ULL)) / 8 + 1;
+}
 
 char* Copy(char* out, const char* text, int count) {
     std::memcpy(out, text, static_cast<std::size_t>(count));
@@ -159,41 +166,48 @@ char* WriteGeneralNumber(char* out, double value) {
     out += bits >> 63;
     bits &= ~(1ULL << 63);
     const double magnitude = std::fabs(value);
-    Decimal18 d18;
-    if (!ExactDigits(magnitude, bits, d18))
-        d18 = PrintedDigits(magnitude);
-    std::uint64_t digits = d18.digits / 1000;
-    if (d18.digits % 1000 >= 500)
-        ++digits;
-    int exponent = d18.exponent; // value = d.dddd × 10^exponent
+    std::uint64_t digits;
+    int exponent; // value = d.dddd × 10^exponent
+    if (!NearestDigits(magnitude, bits, digits, exponent)) {
+        Decimal18 d18;
+        if (!ExactDigits(magnitude, bits, d18))
+            d18 = PrintedDigits(magnitude);
+        digits = d18.digits / 1000;
+        if (d18.digits % 1000 >= 500)
+            ++digits;
+        exponent = d18.exponent;
+    }
     if (digits == kTen15) {
         digits = kTen14;
         ++exponent;
     }
-    const DigitText text(digits);
-    const int count = text.count;
-    // Scientific unless 0.0001 ≤ |value| < 10^15.
+    char chars[32];
+    const int count = DigitText(digits, chars);
+    // Scientific unless 0.0001 ≤ |value| < 10^15. Digits are moved 16 bytes
+    // at a time; the bytes after the text's end do not count.
     if (exponent >= 15 || exponent < -4) {
-        out = text.Put(out, 0, 1);
+        *out++ = chars[0];
         if (count > 1) {
-            *out++ = '.';
-            out = text.Put(out, 1, count - 1);
+            *out = '.';
+            std::memcpy(out + 1, chars + 1, 16);
+            out += count;
         }
         *out++ = 'E';
         return out + std::snprintf(out, 6, "%d", exponent);
     }
-    // Fixed point, with stores in one order for every case: "0." and zeros
-    // before the digits when there are no whole ones; the whole digits; the
-    // point and the rest when there is a rest.
-    const bool whole = exponent >= 0;
+    if (exponent < 0) { // "0." and zeros, then the digits
+        std::memcpy(out, "0.000000", 8);
+        out += 1 - exponent;
+        std::memcpy(out, chars, 16);
+        return out + count;
+    }
     const int integerDigits = exponent + 1;
-    std::memcpy(out, "0.000000", 8); // of which 2 to 5 characters stay, or none
-    out += whole ? 0 : 1 - exponent;
-    out = text.Put(out, 0, whole ? integerDigits : count);
-    const bool point = whole && count > integerDigits;
-    *out = '.';
-    out += point;
-    return text.Put(out, whole ? integerDigits : 15, point ? count - integerDigits : 0);
+    std::memcpy(out, chars, 16);
+    if (count <= integerDigits) // whole, trailing zeros included
+        return out + integerDigits;
+    out[integerDigits] = '.';
+    std::memcpy(out + integerDigits + 1, chars + integerDigits, 16);
+    return out + count + 1;
 }
 
 std::string GeneralNumber(double value) {

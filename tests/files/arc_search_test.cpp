@@ -88,6 +88,13 @@ public:
     std::mt19937_64 random;
 };
 
+TEST(ArcSearch, CandidateStepsAreTheDivision) {
+    for (std::int32_t k = kLastCandidate; k <= kFirstCandidate; ++k)
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(CandidateStep(k)),
+                  std::bit_cast<std::uint64_t>(k / 1000.0))
+            << k;
+}
+
 // Curves of drawings: up to 20000 pixels from the origin (278 DXF units),
 // chords from a tenth of a pixel up, cut into 1 to 20 parts. These are what
 // the program meets; each needs one or two distances at most.
