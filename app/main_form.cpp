@@ -15,6 +15,7 @@
 #include "core/image_library.h"
 #include "core/prompts.h"
 #include "document/results_model.h"
+#include "document/setting_limits.h"
 #include "editor/editor.h"
 #include "i18n/message_catalogue.h"
 #include "i18n/program_folder.h"
@@ -40,7 +41,6 @@
 #include <QWheelEvent>
 #include <QWindow>
 
-#include <cstring>
 
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent), commandLine(QCoreApplication::arguments()) {
@@ -57,6 +57,7 @@ TMainForm::TMainForm(QWidget* parent)
     WireEditor();
     WireExports();
     WireLanguages();
+    WireProject();
     resize(904, 555 + menuBar()->sizeHint().height());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -75,10 +76,7 @@ void TMainForm::FormCreate() {
     scale.mas2 = 1.0;
     QLocale::setDefault(QLocale::c());
     OpenDialog1Filter = GetDIBOpenFilter();
-    di = newdib(320, 320, 24, {}, 0);
-    if (di.poi)
-        std::memset(di.poi, 255,
-                    static_cast<std::size_t>(DibHeight(di)) * static_cast<std::size_t>(di.bytew));
+    di = PlaceholderDib();
     bit = QImage();
     PaintBox1->SetBuffer(&bit);
     results = new ResultsModel(this);
@@ -109,6 +107,7 @@ void TMainForm::FormShow() {
     if (languagesetto != 0)
         TranslateWindows();
     scale.einh = GetMessageText(3);
+    project_.saved.Remember(document, scale);
     // Only the first argument counts, and always as a picture.
     if (commandLine.size() > 1)
         LadeBild(commandLine.at(1));
@@ -250,12 +249,13 @@ bool TMainForm::LadeBild(const QString& fileName) {
     }
     FreeDib(di);
     di = opened;
-    zoomed->setValue(FitZoom(PaintBox1->width(), DibWidth(di)));
+    project_.saved.PictureReplaced();
+    const PictureFit fit = FitPicture(PaintBox1->width(), DibWidth(di));
+    zoomed->setValue(fit.zoom);
     navigator_->ShowTopLeft();
     if (PfeillngeundSchriftgrebeimffneneinesBildesautomatischvoreinstellen1->isChecked()) {
-        const int zoom = zoomed->value();
-        PfeillangEd->setValue(AdaptedArrowLength(zoom));
-        labelFont.height = AdaptedFontHeight(zoom);
+        PfeillangEd->setValue(fit.arrowLength);
+        labelFont.height = fit.fontHeight;
     }
     PaintBox1Paint();
     return true;

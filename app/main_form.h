@@ -5,6 +5,8 @@
 #include "document/view_transform.h"
 #include "editor/editor_host.h"
 #include "editor/modifier_tracker.h"
+#include "files/project_settings.h"
+#include "project_session.h"
 #include "render/drag_layer.h"
 #include "render/drawing_settings.h"
 #include "window_prompts.h"
@@ -13,6 +15,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -114,6 +117,18 @@ public:
     // Exports of the line work (EMF, DXF for CNC).
     void LinienalsDXFexportieren1Click();
     void LinienDXFfrCNCexportierenKreisbgenkeineSplines1Click();
+
+    // Project files. Saving asks for the file (SaveDialog3), opening asks
+    // first whether unsaved work is to be saved, then for the file
+    // (OpenDialog2). Both report a failure with its message and change
+    // nothing then; true when the work was saved or opened.
+    bool Projektspeichern1Click();
+    bool Projektffnen1Click();
+    bool saveprojekt(const QString& fileName);
+    bool openprojekt(const QString& fileName);
+    // "Linien Neu": with unsaved elements the question is whether to save
+    // them, else whether to start anew.
+    void Neu1Click();
 
     // Commands of the window itself.
     void Beenen1Click();
@@ -264,6 +279,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Closing asks first when measurements would be lost.
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -281,6 +298,18 @@ private:
     void WireLanguages();
     QToolButton* ButtonOf(Tool tool) const;
 
+    void WireProject();
+    // The controls and the stored settings of a project.
+    std::array<QAction*, kProjectFlags> ProjectFlagEntries() const;
+    ProjectSettings CaptureProjectSettings() const;
+    void ApplyProjectSettings(const ProjectSettings& settings);
+    // Asks whether to save unsaved work when there is such (atRisk); true
+    // when the caller may go on: saved, given up, or nothing to lose.
+    bool SaveWorkFirst(bool atRisk);
+    // The work as saved to or opened from fileName: title and saved state.
+    void RememberProject(const QString& fileName);
+
+    ProjectSession project_;
     DialogWindowPrompts dialogs_;
     WindowPrompts* windowPrompts_ = &dialogs_;
     ModifierTracker modifiers_;

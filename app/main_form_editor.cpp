@@ -59,7 +59,7 @@ void TMainForm::WireEditor() {
         keys_ = modifiers_.At(mods);
         editor->PaintBox1MouseUp(button, x, y);
     };
-    connect(Neu1, &QAction::triggered, this, [this] { editor->Neu1Click(); });
+    connect(Neu1, &QAction::triggered, this, [this] { Neu1Click(); });
     connect(Kopieren1, &QAction::triggered, this, [this] { editor->Kopieren1Click(); });
     connect(Einfgen1, &QAction::triggered, this, [this] { editor->Einfgen1Click(); });
     connect(Lschen1, &QAction::triggered, this, [this] { editor->Lschen1Click(); });

@@ -7,6 +7,7 @@
 #include "number_spin.h"
 #include "paint_box.h"
 
+#include "document/setting_limits.h"
 #include "editor/view_navigation.h"
 
 #include <QAction>
@@ -89,7 +90,7 @@ void TMainForm::BuildLayout() {
     OpenBtn->setFixedSize(31, 31);
     OpenBtn->setAutoRaise(true);
     OpenBtn->setToolTip(QStringLiteral("Bild öffnen"));
-    zoomed = new TIntSpinEdit(10, 30000, 10, top);
+    zoomed = new TIntSpinEdit(kZoomMin, kZoomMax, 10, top);
     zoomed->setObjectName(QStringLiteral("zoomed"));
     zoomed->setValue(100);
     zoomed->setFixedWidth(80);
@@ -108,10 +109,11 @@ void TMainForm::BuildLayout() {
     ChooseColorBtn->setObjectName(QStringLiteral("ChooseColorBtn"));
     FontBtn = new QPushButton(QStringLiteral("Schrift..."), top);
     FontBtn->setObjectName(QStringLiteral("FontBtn"));
-    WidthEd = new TFloatSpinEdit(0.1, 10, 1, 2, top);
+    WidthEd = new TFloatSpinEdit(kLineWidthMin, kLineWidthMax, 1, kLengthFieldDecimals, top);
     WidthEd->setObjectName(QStringLiteral("WidthEd"));
     WidthEd->setFixedWidth(70);
-    PfeillangEd = new TFloatSpinEdit(0.1, 1000, 1, 2, top);
+    PfeillangEd =
+        new TFloatSpinEdit(kArrowLengthMin, kArrowLengthMax, 1, kLengthFieldDecimals, top);
     PfeillangEd->setObjectName(QStringLiteral("PfeillangEd"));
     PfeillangEd->setFixedWidth(80);
     ShowPicCheck = new QCheckBox(QStringLiteral("Zeige Bild"), top);

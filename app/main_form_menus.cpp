@@ -36,6 +36,7 @@ void TMainForm::BuildMenus() {
                                        QStringLiteral("Als Bild speichern nur Linien..."));
     datei->addSeparator();
     Projektffnen1 = Entry(datei, "Projektffnen1", QStringLiteral("Projekt öffnen..."));
+    Projektffnen1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     Projektspeichern1 = Entry(datei, "Projektspeichern1", QStringLiteral("Projekt speichern..."));
     Projektspeichern1->setShortcut(QKeySequence::Save);
     datei->addSeparator();
@@ -125,8 +126,8 @@ void TMainForm::BuildMenus() {
 
     // Entries whose commands are not wired yet stay visible but cannot be chosen.
     for (QAction* pending :
-         {AlsBildspeichern1, AlsBildspeichernnurLinien1, Projektffnen1, Projektspeichern1,
-          MessergebnissealsCSVDateiexportieren1, LinienalsSVGspeichern1, Drucken1, DruckenohneBild1,
+         {AlsBildspeichern1, AlsBildspeichernnurLinien1, MessergebnissealsCSVDateiexportieren1,
+          LinienalsSVGspeichern1, Drucken1, DruckenohneBild1,
           Druckenimeingestellten11Mastab1, Scannen1, Scannerwhlen1})
         pending->setEnabled(false);
 }

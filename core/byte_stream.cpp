@@ -103,19 +103,25 @@ bool WriteFileString(ByteSink& file, QStringView text) {
 }
 
 bool ReadFileString(ByteSource& file, QString& text) {
+    return ReadStoredString(file, text) == StringRead::Ok;
+}
+
+StringRead ReadStoredString(ByteSource& file, QString& text) {
     std::int32_t count = 0;
-    if (!file.ReadInt32(count) || count < 0)
-        return false;
+    if (!file.ReadInt32(count))
+        return StringRead::ShortData;
+    if (count < 0)
+        return StringRead::NegativeCount;
     if (count == 0) {
         text.clear();
-        return true;
+        return StringRead::Ok;
     }
     const std::int64_t bytes = static_cast<std::int64_t>(count) * 2;
     if (bytes > file.Remaining())
-        return false;
+        return StringRead::ShortData;
     QString result(count, Qt::Uninitialized);
     if (!file.Read(result.data(), static_cast<std::size_t>(bytes)))
-        return false;
+        return StringRead::ShortData;
     text = std::move(result);
-    return true;
+    return StringRead::Ok;
 }

@@ -96,3 +96,8 @@ bool WriteFileString(ByteSink& file, QStringView text);
 // count the remaining data cannot hold, or a short read fails and leaves text
 // unchanged; nothing is allocated before the bytes are known to exist.
 bool ReadFileString(ByteSource& file, QString& text);
+
+// The same, telling a negative count (a damaged file) from data that ends
+// before the count is reached (a cut file).
+enum class StringRead { Ok, NegativeCount, ShortData };
+StringRead ReadStoredString(ByteSource& file, QString& text);

@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 // Growable array of plain records stored back to back in one zero-filled
 // block, walked through a cursor. The creator may hand over the address of one
@@ -126,6 +127,17 @@ public:
         std::memcpy(static_cast<void*>(&poi[nr1]), &poi[nr2], sizeof(T));
         std::memcpy(static_cast<void*>(&poi[nr2]), &temp, sizeof(T));
         SetCursor(nr2);
+    }
+
+    // Exchanges the records (and allocation steps) of two arrays; each keeps
+    // its own external cursor slot, and both cursors are cleared.
+    void Swap(TDynaArray& other) {
+        std::swap(poi, other.poi);
+        std::swap(count_, other.count_);
+        std::swap(amemsize_, other.amemsize_);
+        std::swap(buffersize, other.buffersize);
+        ClearCursor();
+        other.ClearCursor();
     }
 
     void Clear() {

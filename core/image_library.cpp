@@ -95,6 +95,14 @@ dib newdib(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel,
     return picture;
 }
 
+dib PlaceholderDib() {
+    dib picture = newdib(320, 320, 24, {}, 0);
+    if (picture.poi)
+        std::memset(picture.poi, 255,
+                    static_cast<std::size_t>(DibHeight(picture)) * std::size_t(picture.bytew));
+    return picture;
+}
+
 void deldib(dib& picture) {
     FreeDib(picture);
 }

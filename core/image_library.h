@@ -46,6 +46,9 @@ dib OpenDib(const QString& fileName, OpenProgress* progress, PictureReaders read
 dib newdib(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel,
            std::span<const std::uint8_t> colorSource, std::int32_t colorCount);
 
+// The picture of a fresh start: white, 320 × 320 pixels of 24 bits.
+dib PlaceholderDib();
+
 // Releases a record made by the library and empties it.
 void deldib(dib& picture);
 

@@ -63,6 +63,24 @@ void TDocument::SetLabel(std::uint32_t i, QStringView text) {
     element.name = copy;
 }
 
+namespace {
+
+void BindVertexLists(TDynaArray<Telemente>& elements, TVertex** cursor) {
+    for (std::uint32_t i = 0; i < elements.count(); ++i)
+        if (TVertexList* list = elements.at(i).vert)
+            list->outeraobj = cursor;
+}
+
+} // namespace
+
+void TDocument::Swap(TDocument& other) {
+    elemente.Swap(other.elemente);
+    BindVertexLists(elemente, &avert);
+    BindVertexLists(other.elemente, &other.avert);
+    avert = nullptr;
+    other.avert = nullptr;
+}
+
 void ReleaseElementContents(Telemente& element) {
     FreeText(element.name);
     element.name = nullptr;

@@ -43,6 +43,11 @@ public:
 
     // Gives element i a copy of text as its label, releasing the previous one.
     void SetLabel(std::uint32_t i, QStringView text);
+
+    // Exchanges the elements of two documents, each with what it owns; the
+    // vertex lists move to the cursor of their new document. Both cursors are
+    // cleared. A document read from a file takes the place of the open one so.
+    void Swap(TDocument& other);
 };
 
 // Releases what an element owns (label and vertex list) without touching the

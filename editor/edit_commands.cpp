@@ -9,8 +9,20 @@ void TEditor::Neu1Click() {
     if (CurrentPrompts().ShowMessage(GetMessageText(8), GetMessageText(9), MessageIcon::Question,
                                      MessageButtons::YesNo) != MessageAnswer::Yes)
         return;
+    NewDocument();
+}
+
+void TEditor::NewDocument() {
     document_.Clear();
+    WorkReplaced();
     host_.Repaint();
+}
+
+void TEditor::WorkReplaced() {
+    inlinie = false;
+    document_.lastnr = 0;
+    pick = PointerPick{};
+    inhand = false;
 }
 
 void TEditor::ReleaseCopy() {

@@ -29,6 +29,11 @@ public:
 
     // Edit commands.
     void Neu1Click();
+    // Empties the document without asking, and repaints.
+    void NewDocument();
+    // The work under the editor was replaced: a gesture in progress ends
+    // without touching the new elements.
+    void WorkReplaced();
     void Kopieren1Click();
     void Einfgen1Click();
     void Lschen1Click();

@@ -16,8 +16,9 @@ TranslationRow* arow = nullptr;
 TranslationTable table(&arow);
 TranslationIndex translationIndex;
 std::int32_t currentLanguage = 0;
-// False while the table holds only part of a file that could not be read:
-// saving it would replace a good translation file with what little was read.
+// False while the table holds only part of a file that could not be read
+// (saving it would replace a good translation file with what little was
+// read), and in programs that only read work.
 bool fileWritable = true;
 
 // The table lives as long as the process; its texts are released at the end
@@ -87,6 +88,10 @@ bool LoadTranslation() {
 void SaveTranslation() {
     if (fileWritable)
         SaveTranslationFile(TranslationFilePath(), table);
+}
+
+void SetTranslationFileWritable(bool writable) {
+    fileWritable = writable;
 }
 
 bool TranslationFileWritable() {

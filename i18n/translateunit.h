@@ -26,11 +26,16 @@ void DoneTranslation();
 bool LoadTranslation();
 
 // Writes the whole table to the file; fails silently, and does nothing after a
-// load that failed.
+// load that failed or while the file is kept read-only.
 void SaveTranslation();
 
 // False after a load that failed.
 bool TranslationFileWritable();
+
+// Whether the table may rewrite the file (it may, by default). A program that
+// only reads work, such as the export tool, turns this off: texts it looks up
+// are added to the table in memory only.
+void SetTranslationFileWritable(bool writable);
 
 // The translation of text in the active language, with the caller's outer
 // blanks (U+0020) kept. A text of blanks only, a text whose active column is

@@ -27,8 +27,11 @@ bool ReadRowColumns(MemorySource& body, std::int32_t columns, TranslationRow& ro
         if (c < TranslationColumns && units > 0) {
             // The body is a buffer of code units and every string starts at an
             // even offset, so the bytes are code units in place.
+            // A table text ends at its first NUL, as it always has.
             const auto* text = reinterpret_cast<const char16_t*>(bytes.data());
-            row.columns[c] = NewTextCopy(QStringView(text, units));
+            const QStringView stored(text, units);
+            const qsizetype nul = stored.indexOf(QChar(0));
+            row.columns[c] = NewTextCopy(nul < 0 ? stored : stored.first(nul));
         }
     }
     return true;

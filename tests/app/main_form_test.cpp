@@ -46,7 +46,11 @@ TEST_F(WindowTest, StartsWithAWhitePlaceholderAndNothingChosen) {
     EXPECT_TRUE(m.ShowPicCheck->isChecked());
     EXPECT_TRUE(m.Anzeigen1->isChecked());
     // Entries whose commands come later are there but cannot be chosen.
-    EXPECT_FALSE(m.Projektspeichern1->isEnabled());
+    EXPECT_FALSE(m.MessergebnissealsCSVDateiexportieren1->isEnabled());
+    EXPECT_TRUE(m.Projektspeichern1->isEnabled());
+    EXPECT_EQ(m.Projektspeichern1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_EQ(m.Projektffnen1->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    EXPECT_EQ(m.Bildffnen1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     EXPECT_TRUE(m.Numerisch1->isEnabled());
     EXPECT_TRUE(m.Lschen1->isEnabled());
     EXPECT_EQ(m.Lschen1->shortcut(), QKeySequence(Qt::Key_Delete));

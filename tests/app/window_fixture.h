@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,14 +52,21 @@ void Wheel(QWidget* target, int delta, Qt::KeyboardModifiers modifiers = Qt::NoM
 // A grey PNG picture of that size.
 bool WritePicture(const QString& path, int width, int height);
 
+// Message boxes: each text is recorded and answered with the next of
+// answers, or with answer once those are used up.
 class RecordedMessages final : public MessagePrompts {
 public:
     QStringList texts;
+    std::deque<MessageAnswer> answers;
     MessageAnswer answer = MessageAnswer::No;
     MessageAnswer ShowMessage(const QString& text, const QString&, MessageIcon,
                               MessageButtons) override {
         texts << text;
-        return answer;
+        if (answers.empty())
+            return answer;
+        const MessageAnswer next = answers.front();
+        answers.pop_front();
+        return next;
     }
 };
 

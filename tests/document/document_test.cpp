@@ -2,6 +2,8 @@
 
 #include "core/owned_text.h"
 
+#include <QString>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -89,4 +91,38 @@ TEST(Document, ElementCopyIsIndependent) {
     EXPECT_EQ(VertexCount(copy2), 0u);
     ReleaseElementContents(copy);
     ReleaseElementContents(copy2);
+}
+
+TEST(Document, ALabelHoldingNulKeepsEveryCodeUnit) {
+    TDocument doc;
+    doc.AppendElement();
+    const QString label = QString::fromUtf16(u"a\0b", 3);
+    doc.SetLabel(0, label);
+    EXPECT_EQ(TextView(doc[0].name), label);
+    EXPECT_EQ(doc[0].name[3], u'\0') << "still zero-terminated";
+}
+
+TEST(Document, SwapMovesElementsWithTheirListsOntoTheOtherCursor) {
+    TDocument open;
+    open.AppendElement();
+    open.SetLabel(0, u"alt");
+    TDocument read;
+    for (int i = 0; i < 2; ++i) {
+        read.AppendElement()->typ = elPolygon;
+        read.AppendVertex(static_cast<std::uint32_t>(i), i, 10 * i);
+    }
+    open.Swap(read);
+    ASSERT_EQ(open.count(), 2u);
+    ASSERT_EQ(read.count(), 1u);
+    EXPECT_EQ(TextView(read[0].name), QStringView(u"alt"));
+    EXPECT_EQ(open.aele, nullptr);
+    EXPECT_EQ(read.aele, nullptr);
+    for (std::uint32_t i = 0; i < 2; ++i)
+        EXPECT_EQ(open[i].vert->outeraobj, &open.avert);
+    EXPECT_EQ(read[0].vert->outeraobj, &read.avert);
+    open[1].vert->First();
+    EXPECT_EQ(open.avert->y, 10);
+    EXPECT_EQ(read.avert, nullptr) << "the other document's cursor is not touched";
+    ASSERT_TRUE(open.AppendVertex(1, 5, 6)) << "the swapped list grows as before";
+    EXPECT_EQ(VertexCount(open[1]), 2u);
 }

@@ -6,11 +6,23 @@
 #include <cstdint>
 #include <initializer_list>
 
-// Builds the bytes of a stored file by hand: little-endian Int32 values and
+// Builds the bytes of a stored file by hand: little-endian numbers and
 // stored strings (Int32 count of UTF-16 code units, then the code units).
 class FileBytes {
 public:
     FileBytes& Int32(std::int32_t value) {
+        bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+        return *this;
+    }
+    FileBytes& Byte(std::uint8_t value) {
+        bytes.append(static_cast<char>(value));
+        return *this;
+    }
+    FileBytes& UInt16(std::uint16_t value) {
+        bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+        return *this;
+    }
+    FileBytes& Double(double value) {
         bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
         return *this;
     }

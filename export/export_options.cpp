@@ -1,0 +1,112 @@
+#include "export_options.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace {
+
+// An option naming a file to write, and the output written there.
+struct FileOption {
+    const char* name;
+    const char* description;
+    QString ExportOptions::*file;
+    OutputWriter write;
+};
+
+// An option taking a whole number.
+struct NumberOption {
+    const char* name;
+    const char* description;
+    std::int32_t ExportOptions::*number;
+};
+
+const FileOption kFileOptions[] = {
+    {"json", "Elements, scale, picture, settings and results as JSON.", &ExportOptions::json,
+     WriteWorkJson},
+    {"results", "The results list as shown: a row per line, cells joined by TAB, UTF-8.",
+     &ExportOptions::results, WriteResultsText},
+    {"project", "The work saved again as a project.", &ExportOptions::project, WriteProjectAgain},
+};
+
+const NumberOption kNumberOptions[] = {
+    {"decimals-length", "Decimals of distances on the picture (default 2).",
+     &ExportOptions::decimalsLength},
+    {"decimals-other", "Decimals of every other value and of the results (default 4).",
+     &ExportOptions::decimalsOther},
+};
+
+ParsedOptions Usage(const QString& problem) {
+    ParsedOptions parsed;
+    parsed.outcome = ParsedOptions::Outcome::UsageError;
+    parsed.text = problem + QStringLiteral("\nTry 'tarnivo-export --help'.");
+    return parsed;
+}
+
+} // namespace
+
+std::vector<ExportOptions::Output> ExportOptions::Outputs() const {
+    std::vector<Output> outputs;
+    for (const FileOption& option : kFileOptions)
+        if (!(this->*option.file).isEmpty())
+            outputs.push_back({QString::fromLatin1(option.name), this->*option.file, option.write});
+    return outputs;
+}
+
+ParsedOptions ParseExportOptions(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Opens a Tarnivo project or a picture the way the window does and writes "
+                       "what it holds. Nothing is written when the input cannot be read."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    for (const FileOption& option : kFileOptions)
+        parser.addOption({QString::fromLatin1(option.name), QString::fromLatin1(option.description),
+                          QStringLiteral("FILE")});
+    for (const NumberOption& option : kNumberOptions)
+        parser.addOption({QString::fromLatin1(option.name), QString::fromLatin1(option.description),
+                          QStringLiteral("N")});
+    parser.addPositionalArgument(QStringLiteral("INPUT"),
+                                 QStringLiteral("A project file (.ver) or a picture file."));
+
+    if (!parser.parse(arguments))
+        return Usage(parser.errorText());
+    ParsedOptions parsed;
+    if (parser.isSet(help)) {
+        parsed.outcome = ParsedOptions::Outcome::Help;
+        parsed.text = parser.helpText();
+        return parsed;
+    }
+    if (parser.isSet(version)) {
+        parsed.outcome = ParsedOptions::Outcome::Version;
+        parsed.text = QStringLiteral("%1 %2").arg(QCoreApplication::applicationName(),
+                                                  QCoreApplication::applicationVersion());
+        return parsed;
+    }
+    const QStringList inputs = parser.positionalArguments();
+    if (inputs.size() != 1)
+        return Usage(inputs.isEmpty() ? QStringLiteral("No input file given.")
+                                      : QStringLiteral("Only one input file can be given."));
+    ExportOptions& options = parsed.options;
+    options.input = inputs.first();
+    for (const FileOption& option : kFileOptions)
+        options.*option.file = parser.value(QString::fromLatin1(option.name));
+    for (const NumberOption& option : kNumberOptions) {
+        const QString name = QString::fromLatin1(option.name);
+        if (!parser.isSet(name))
+            continue;
+        bool ok = false;
+        options.*option.number = parser.value(name).toInt(&ok);
+        if (!ok)
+            return Usage(QStringLiteral("--%1 takes a whole number, not '%2'.")
+                             .arg(name, parser.value(name)));
+    }
+    const auto outputs = options.Outputs();
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        for (std::size_t k = i + 1; k < outputs.size(); ++k)
+            if (QFileInfo(outputs[i].file).absoluteFilePath() ==
+                QFileInfo(outputs[k].file).absoluteFilePath())
+                return Usage(QStringLiteral("--%1 and --%2 name the same file.")
+                                 .arg(outputs[i].option, outputs[k].option));
+    return parsed;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "outputs.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+// What one run of tarnivo-export is asked to do. Every option of the tool is
+// declared in export_options.cpp, one line each.
+struct ExportOptions {
+    QString input; // a project (".ver") or a picture
+
+    // Output files; an empty name writes nothing.
+    QString json;
+    QString results;
+    QString project;
+
+    std::int32_t decimalsLength = 2;
+    std::int32_t decimalsOther = 4;
+
+    // The outputs asked for, in the order the options are declared.
+    struct Output {
+        QString option; // its name, without the dashes
+        QString file;
+        OutputWriter write;
+    };
+    std::vector<Output> Outputs() const;
+};
+
+struct ParsedOptions {
+    enum class Outcome { Run, Help, Version, UsageError };
+    Outcome outcome = Outcome::Run;
+    ExportOptions options;
+    QString text; // the help, the version or what is wrong with the usage
+};
+
+// Parses the program's arguments (the program name first).
+ParsedOptions ParseExportOptions(const QStringList& arguments);

@@ -1,0 +1,346 @@
+// The export tool's logic: its options, its JSON, and runs on real files.
+#include "export/export_options.h"
+#include "export/export_run.h"
+#include "export/json_writer.h"
+#include "export/opened_work.h"
+
+#include "core/image_library.h"
+#include "core/owned_text.h"
+#include "document/setting_limits.h"
+#include "files/project_file.h"
+#include "i18n/translateunit.h"
+#include "tests/document/element_builders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+using Outcome = ParsedOptions::Outcome;
+
+ParsedOptions Parse(QStringList arguments) {
+    arguments.prepend(QStringLiteral("tarnivo-export"));
+    return ParseExportOptions(arguments);
+}
+
+TEST(ExportOptions, EachOptionLandsInItsPlace) {
+    const ParsedOptions parsed =
+        Parse({"--json", "a.json", "--results", "r.txt", "--project", "p.ver", "--decimals-length",
+               "3", "--decimals-other", "-1", "plan.ver"});
+    ASSERT_EQ(parsed.outcome, Outcome::Run) << parsed.text.toStdString();
+    const ExportOptions& o = parsed.options;
+    EXPECT_EQ(o.input, QStringLiteral("plan.ver"));
+    EXPECT_EQ(o.json, QStringLiteral("a.json"));
+    EXPECT_EQ(o.results, QStringLiteral("r.txt"));
+    EXPECT_EQ(o.project, QStringLiteral("p.ver"));
+    EXPECT_EQ(o.decimalsLength, 3);
+    EXPECT_EQ(o.decimalsOther, -1) << "taken as the decimals dialog takes it";
+    ASSERT_EQ(o.Outputs().size(), 3u);
+    EXPECT_EQ(o.Outputs()[0].option, QStringLiteral("json"));
+
+    const ExportOptions defaults = Parse({"plan.ver"}).options;
+    EXPECT_EQ(defaults.decimalsLength, 2);
+    EXPECT_EQ(defaults.decimalsOther, 4);
+    EXPECT_TRUE(defaults.Outputs().empty());
+}
+
+TEST(ExportOptions, UsageErrorsHelpAndVersion) {
+    const QStringList wrong[] = {
+        {},
+        {"a.ver", "b.ver"},
+        {"--bogus", "a.ver"},
+        {"--json"},
+        {"--decimals-other", "x", "a.ver"},
+        {"--decimals-length", "2.5", "a.ver"},
+        {"--json", "same", "--results", "./same", "a.ver"},
+    };
+    for (const QStringList& arguments : wrong) {
+        const ParsedOptions parsed = Parse(arguments);
+        EXPECT_EQ(parsed.outcome, Outcome::UsageError) << arguments.join(' ').toStdString();
+        EXPECT_FALSE(parsed.text.isEmpty());
+    }
+    EXPECT_EQ(Parse({"--help"}).outcome, Outcome::Help);
+    EXPECT_TRUE(Parse({"--help"}).text.contains(QStringLiteral("--decimals-other")));
+    EXPECT_EQ(Parse({"--version"}).outcome, Outcome::Version);
+}
+
+TEST(JsonWriter, KeepsKeyOrderAndEveryCodeUnit) {
+    JsonWriter json;
+    json.BeginObject();
+    json.Key("z").Number(0.1);
+    json.Key("a").Number(1e300);
+    json.Key("n").Number(std::numeric_limits<double>::quiet_NaN());
+    json.Key("i").Number(-2);
+    json.Key("t").String(QString::fromUtf16(u"a\0\"\\\n\u00e4\U0001F600", 8));
+    json.Key("lone").String(QString(QChar(0xD800)));
+    json.Key("v").BeginArray(true);
+    json.Number(5e-324);
+    json.Bool(true);
+    json.EndArray();
+    json.Key("e").BeginArray();
+    json.EndArray();
+    json.EndObject();
+    const QByteArray text = json.Finish();
+    EXPECT_EQ(text, QByteArray("{\n"
+                               "  \"z\": 0.1,\n"
+                               "  \"a\": 1e+300,\n"
+                               "  \"n\": null,\n"
+                               "  \"i\": -2,\n"
+                               "  \"t\": \"a\\u0000\\\"\\\\\\n\xC3\xA4\xF0\x9F\x98\x80\",\n"
+                               "  \"lone\": \"\\ud800\",\n"
+                               "  \"v\": [5e-324, true],\n"
+                               "  \"e\": []\n"
+                               "}\n"));
+    QJsonParseError error;
+    QJsonDocument::fromJson(text, &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError);
+}
+
+// Runs in a folder of their own, with every message text looked up in memory.
+class ExportRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        SetTranslationFileWritable(false);
+    }
+    void TearDown() override { SetTranslationFileWritable(true); }
+
+    QString Path(const QString& name) const { return folder.filePath(name); }
+
+    int Run(QStringList arguments) {
+        arguments.prepend(QStringLiteral("tarnivo-export"));
+        const ParsedOptions parsed = ParseExportOptions(arguments);
+        EXPECT_EQ(parsed.outcome, Outcome::Run) << parsed.text.toStdString();
+        errorText.clear();
+        QTextStream errors(&errorText);
+        const int status = RunExport(parsed.options, errors);
+        errors.flush();
+        return status;
+    }
+
+    QJsonObject Json(const QString& name) const {
+        QFile file(Path(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }
+
+    // A project with a scale, a labelled polygon, a dimension and a text.
+    void SaveSample(const QString& name, ProjectSettings settings = {}) {
+        TDocument doc;
+        AddVertices(doc, elPolygon, {{0, 0}, {100, 0}, {100, 50}, {0, 50}, {0, 0}});
+        doc.SetLabel(0, QString::fromUtf16(u"Flur\0Nord", 9));
+        AddBox(doc, elDimension, 10, 10, 210, 10);
+        AddBox(doc, elText, 20, 300, 20, 300);
+        doc.SetLabel(2, u"Beschriftung");
+        doc[1].selected = true;
+        dib picture = PlaceholderDib();
+        const Scale scale{200, 5, QStringLiteral("m")};
+        ASSERT_TRUE(saveprojekt(Path(name), doc, picture, settings, scale).Ok());
+        FreeDib(picture);
+    }
+
+    QTemporaryDir folder;
+    QString errorText;
+};
+
+TEST_F(ExportRunTest, AProjectGivesItsElementsDerivedValuesSettingsAndResults) {
+    SaveSample(QStringLiteral("plan.ver"));
+    ASSERT_EQ(Run({"--json", Path("out.json"), "--results", Path("out.txt"), Path("plan.ver")}),
+              kExitDone)
+        << errorText.toStdString();
+    const QJsonObject json = Json(QStringLiteral("out.json"));
+    const QJsonArray elements = json[QStringLiteral("elements")].toArray();
+    ASSERT_EQ(elements.size(), 3);
+    const QJsonObject polygon = elements[0].toObject();
+    EXPECT_EQ(polygon[QStringLiteral("typ")].toInt(), elPolygon);
+    EXPECT_EQ(polygon[QStringLiteral("label")].toString(), QString::fromUtf16(u"Flur\0Nord", 9));
+    EXPECT_EQ(polygon[QStringLiteral("vertices")].toArray().size(), 5);
+    EXPECT_DOUBLE_EQ(polygon[QStringLiteral("flaeche")].toDouble(), 3.125) << "5000 px² at 1:40";
+    EXPECT_DOUBLE_EQ(elements[1].toObject()[QStringLiteral("lang")].toDouble(), 5);
+    EXPECT_TRUE(elements[1].toObject()[QStringLiteral("selected")].toBool());
+    EXPECT_GT(elements[2].toObject()[QStringLiteral("x2")].toDouble(), 20)
+        << "the text's box is measured by the repaint";
+
+    const QJsonObject scale = json[QStringLiteral("scale")].toObject();
+    EXPECT_EQ(scale[QStringLiteral("einh")].toString(), QStringLiteral("m"));
+    const QJsonObject picture = json[QStringLiteral("picture")].toObject();
+    EXPECT_EQ(picture[QStringLiteral("width")].toInt(), 320);
+    EXPECT_EQ(picture[QStringLiteral("bytew")].toInt(), 960);
+    EXPECT_EQ(picture[QStringLiteral("colors")].toInt(), 0);
+    const QJsonObject font =
+        json[QStringLiteral("settings")].toObject()[QStringLiteral("font")].toObject();
+    EXPECT_EQ(font[QStringLiteral("size")].toInt(), 11);
+    EXPECT_EQ(font[QStringLiteral("height")].toInt(), -15);
+
+    const QJsonArray results = json[QStringLiteral("results")].toArray();
+    ASSERT_EQ(results.size(), 2);
+    EXPECT_EQ(results[1].toArray()[2].toString(), QStringLiteral("5.0000"));
+    QFile text(Path("out.txt"));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = text.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 3) << "two rows, each ending in a line break";
+    EXPECT_EQ(lines[1], QByteArray("Abstand\t\t5.0000\t\t0.0000"));
+    EXPECT_TRUE(lines[2].isEmpty());
+}
+
+TEST_F(ExportRunTest, SettingsAreTheWindowsAfterItsClamps) {
+    ProjectSettings stored;
+    stored.lineWidth = 12.5;
+    stored.arrowLength = 0.05;
+    stored.zoom = 5;
+    stored.flags = {false, true, true, false, false, true};
+    stored.font.size = 3;
+    stored.font.pixelsPerInch = 36;
+    SaveSample(QStringLiteral("odd.ver"), stored);
+    ASSERT_EQ(Run({"--json", Path("odd.json"), Path("odd.ver")}), kExitDone);
+    const QJsonObject s = Json(QStringLiteral("odd.json"))[QStringLiteral("settings")].toObject();
+    EXPECT_EQ(s[QStringLiteral("line_width")].toDouble(), 10);
+    EXPECT_EQ(s[QStringLiteral("arrow_length")].toDouble(), 0.1);
+    EXPECT_EQ(s[QStringLiteral("zoom")].toInt(), 10);
+    EXPECT_EQ(s[QStringLiteral("flags")].toArray(),
+              (QJsonArray{false, true, true, false, false, true}));
+    const QJsonObject font = s[QStringLiteral("font")].toObject();
+    EXPECT_EQ(font[QStringLiteral("height")].toInt(), -2) << "3 × 36 ÷ 72 = 1.5 to the even 2";
+    EXPECT_EQ(font[QStringLiteral("size")].toInt(), 4) << "what the window would save now";
+}
+
+TEST_F(ExportRunTest, APictureOpensWithTheRulesOfAFreshWindow) {
+    QImage image(2000, 300, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(Path("wide.png")));
+    ASSERT_EQ(Run({"--json", Path("wide.json"), "--project", Path("wide.ver"), Path("wide.png")}),
+              kExitDone);
+    const PictureFit fit = FitPicture(kFreshSurfaceWidth, 2000);
+    const QJsonObject json = Json(QStringLiteral("wide.json"));
+    const QJsonObject s = json[QStringLiteral("settings")].toObject();
+    EXPECT_EQ(s[QStringLiteral("zoom")].toInt(), fit.zoom);
+    EXPECT_EQ(s[QStringLiteral("arrow_length")].toDouble(), fit.arrowLength);
+    EXPECT_EQ(s[QStringLiteral("font")].toObject()[QStringLiteral("height")].toInt(),
+              fit.fontHeight);
+    EXPECT_EQ(json[QStringLiteral("scale")].toObject()[QStringLiteral("einh")].toString(),
+              QStringLiteral("Pixel"));
+
+    ProjectData again;
+    ASSERT_TRUE(openprojekt(Path("wide.ver"), again).Ok());
+    EXPECT_EQ(DibWidth(again.picture), 2000);
+    EXPECT_EQ(again.settings.zoom, fit.zoom);
+}
+
+TEST_F(ExportRunTest, AnInputThatCannotBeReadWritesNothing) {
+    QFile existing(Path("keep.json"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("old");
+    existing.close();
+    SaveSample(QStringLiteral("plan.ver"));
+    QFile plan(Path("plan.ver"));
+    ASSERT_TRUE(plan.open(QIODevice::ReadWrite));
+    plan.resize(plan.size() - 30); // ends inside the font
+    plan.close();
+
+    const struct {
+        QString input, message;
+    } cases[] = {
+        {Path("plan.ver"), QStringLiteral("E/A-Fehler 100\n")},
+        {Path("missing.ver"), QStringLiteral("Konnte Datei nicht öffnen.\n")},
+        {Path("missing.png"), QStringLiteral("Konnte das Bild nicht laden.\n")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run({"--json", Path("keep.json"), "--results", Path("new.txt"), c.input}),
+                  kExitFailed);
+        EXPECT_EQ(errorText, c.message);
+    }
+    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(existing.readAll(), QByteArray("old"));
+    EXPECT_FALSE(QFile::exists(Path("new.txt")));
+}
+
+TEST_F(ExportRunTest, OneOutputThatCannotBeWrittenWritesNoneOfThem) {
+    SaveSample(QStringLiteral("plan.ver"));
+    const QString unwritable = Path("no/such/folder/out.txt");
+    EXPECT_EQ(Run({"--json", Path("out.json"), "--results", unwritable, Path("plan.ver")}),
+              kExitFailed);
+    EXPECT_EQ(errorText, unwritable + QStringLiteral(": Konnte Datei nicht erzeugen.\n"));
+    EXPECT_FALSE(QFile::exists(Path("out.json")));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"plan.ver"})
+        << "no temporary file is left behind";
+}
+
+TEST_F(ExportRunTest, TheProjectWrittenAgainHoldsTheSameWork) {
+    SaveSample(QStringLiteral("plan.ver"));
+    ASSERT_EQ(Run({"--project", Path("again.ver"), "--decimals-other", "2", Path("plan.ver")}),
+              kExitDone);
+    ProjectData first, second;
+    ASSERT_TRUE(openprojekt(Path("plan.ver"), first).Ok());
+    ASSERT_TRUE(openprojekt(Path("again.ver"), second).Ok());
+    ASSERT_EQ(second.document.count(), first.document.count());
+    for (std::uint32_t i = 0; i < first.document.count(); ++i) {
+        EXPECT_EQ(second.document[i].typ, first.document[i].typ);
+        EXPECT_EQ(TextView(second.document[i].name), TextView(first.document[i].name));
+    }
+    EXPECT_EQ(second.settings, OpenedSettings(first.settings));
+    ASSERT_TRUE(second.scale.has_value());
+    EXPECT_EQ(second.scale->einh, QStringLiteral("m"));
+}
+
+} // namespace
+
+namespace {
+
+struct Finished {
+    int status;
+    QByteArray out, err;
+};
+
+Finished RunProgram(const QStringList& arguments) {
+    QProcess program;
+    // A display the tool must not need.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":99999"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(TARNIVO_EXPORT_PROGRAM), arguments);
+    EXPECT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    return {program.exitCode(), program.readAllStandardOutput(), program.readAllStandardError()};
+}
+
+TEST(ExportProgram, ExitStatusesAndMessagesOfTheRealProgram) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const Finished version = RunProgram({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, QByteArray("tarnivo-export 1.0\n"));
+
+    const Finished usage = RunProgram({"--json"});
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_FALSE(usage.err.isEmpty());
+
+    const QString out = folder.filePath(QStringLiteral("out.json"));
+    const Finished missing =
+        RunProgram({folder.filePath(QStringLiteral("plan.ver")), "--json", out});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, QByteArray("Konnte Datei nicht öffnen.\n"));
+    EXPECT_FALSE(QFile::exists(out));
+
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    ASSERT_TRUE(image.save(folder.filePath(QStringLiteral("p.png"))));
+    const Finished picture = RunProgram({folder.filePath(QStringLiteral("p.png")), "--json", out});
+    EXPECT_EQ(picture.status, 0);
+    EXPECT_TRUE(picture.err.isEmpty()) << picture.err.toStdString();
+    EXPECT_TRUE(QFile::exists(out));
+}
+
+} // namespace
