@@ -2,6 +2,7 @@
 // each asking for its file with its save dialog.
 #include "main_form.h"
 
+#include "busy_cursor.h"
 #include "dxf_export_form.h"
 #include "number_spin.h"
 #include "picture_loading.h"
@@ -12,19 +13,16 @@
 #include "render/emf_export.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QSpinBox>
 
 namespace {
 
-// The wait cursor while a file is written.
-class BusyCursor {
-public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
+// The file an export is written to, asked with its save dialog; empty when
+// the user cancels.
+QString ExportFile(WindowPrompts& prompts, QWidget* parent, const QString& dialog,
+                   const QString& filter, const QString& suffix) {
+    return prompts.SaveFileName(parent, {dialog, QtFileFilter(filter), suffix, QString()});
+}
 
 } // namespace
 
@@ -38,15 +36,14 @@ void TMainForm::WireExports() {
 // "Linien als EMF exportieren...": the line work at the zoom shown, whatever
 // part of the picture is scrolled into view.
 void TMainForm::LinienalsDXFexportieren1Click() {
-    const QString fileName = windowPrompts_->SaveFileName(
-        this,
-        {QStringLiteral("SaveDialog4"), QtFileFilter(QStringLiteral("EMF Dateien (*.emf)|*.emf")),
-         QStringLiteral("emf"), QString()});
+    const QString fileName =
+        ExportFile(*windowPrompts_, this, QStringLiteral("SaveDialog4"),
+                   QStringLiteral("EMF Dateien (*.emf)|*.emf"), QStringLiteral("emf"));
     if (fileName.isEmpty())
         return;
     bool written = false;
     {
-        BusyCursor busy;
+        const BusyCursor busy;
         written = saveasemf(fileName, document, Settings(), zoomed->value());
     }
     if (!written)
@@ -59,12 +56,11 @@ void TMainForm::LinienalsDXFexportieren1Click() {
 void TMainForm::LinienDXFfrCNCexportierenKreisbgenkeineSplines1Click() {
     if (!DXFExportForm || !windowPrompts_->Run(*DXFExportForm))
         return;
-    const QString fileName = windowPrompts_->SaveFileName(
-        this,
-        {QStringLiteral("SaveDialog5"), QtFileFilter(QStringLiteral("DXF Dateien (*.dxf)|*.dxf")),
-         QStringLiteral("dxf"), QString()});
+    const QString fileName =
+        ExportFile(*windowPrompts_, this, QStringLiteral("SaveDialog5"),
+                   QStringLiteral("DXF Dateien (*.dxf)|*.dxf"), QStringLiteral("dxf"));
     if (fileName.isEmpty())
         return;
-    BusyCursor busy;
+    const BusyCursor busy;
     savedxfArc(fileName, document, DXFExportForm->DivideEd->value());
 }

@@ -28,7 +28,7 @@ struct Comparison {
     std::size_t exactTies = 0; // the kept candidate ties with its lower neighbour
 };
 
-void Compare(const std::vector<Piece>& pieces, Comparison& result) {
+void CompareEach(const std::vector<Piece>& pieces, Comparison& result) {
     for (const Piece& p : pieces) {
         const ArcChord c = MakeArcChord(p.a, p.m, p.e);
         const std::int32_t expected = BruteForceCandidate(c);
@@ -46,6 +46,13 @@ void Compare(const std::vector<Piece>& pieces, Comparison& result) {
             ++result.exactTies;
         ++result.pieces;
     }
+}
+
+Comparison Compare(const std::vector<Piece>& pieces) {
+    Comparison result;
+    CompareEach(pieces, result);
+    EXPECT_EQ(result.pieces, pieces.size()) << "stopped at a piece that differs";
+    return result;
 }
 
 class Pieces {
@@ -106,9 +113,7 @@ TEST(ArcSearch, SameCandidateForCurvesOfDrawings) {
         g.BezierParts(offset, g.PowerOfTen(-1, 2.5), std::uniform_int_distribution(1, 20)(g.random),
                       pieces);
     }
-    Comparison c;
-    Compare(pieces, c);
-    EXPECT_EQ(c.pieces, pieces.size());
+    const Comparison c = Compare(pieces);
     EXPECT_LE(c.widest, 2u);
     EXPECT_GT(c.singleCandidate, c.pieces * 99 / 100);
 }
@@ -121,9 +126,7 @@ TEST(ArcSearch, SameCandidateForRandomTriples) {
         const DxfPoint offset{g.Signed(g.PowerOfTen(-3, 6)), g.Signed(g.PowerOfTen(-3, 6))};
         pieces.push_back({g.Around(offset, size), g.Around(offset, size), g.Around(offset, size)});
     }
-    Comparison c;
-    Compare(pieces, c);
-    EXPECT_EQ(c.pieces, pieces.size());
+    Compare(pieces);
 }
 
 // Middles halfway between two neighbouring candidates, as computed, so that
@@ -147,9 +150,7 @@ TEST(ArcSearch, SameCandidateForTies) {
         const std::int32_t k = std::min(g.Candidate(), kFirstCandidate - 1);
         pieces.push_back({{x, y - 1000}, {x + k + 0.5, y + g.Uniform(-5, 5)}, {x, y + 1000}});
     }
-    Comparison c;
-    Compare(pieces, c);
-    EXPECT_EQ(c.pieces, pieces.size());
+    const Comparison c = Compare(pieces);
     EXPECT_GT(c.exactTies, 20000u);
 }
 
@@ -182,9 +183,7 @@ TEST(ArcSearch, SameCandidateForNearlyStraightAndFarOutPieces) {
             pieces.push_back({a, offBisector, e});
         }
     }
-    Comparison c;
-    Compare(pieces, c);
-    EXPECT_EQ(c.pieces, pieces.size());
+    Compare(pieces);
 }
 
 // Far from the origin, with chords so short that neighbouring candidates
@@ -217,9 +216,7 @@ TEST(ArcSearch, SameCandidateForHugeTinyAndDegenerateValues) {
     pieces.push_back({{0, 0}, {0, 0}, {0, 0}});
     const double max = std::numeric_limits<double>::max();
     pieces.push_back({{-max, max}, {max, -max}, {max, max}});
-    Comparison c;
-    Compare(pieces, c);
-    EXPECT_EQ(c.pieces, pieces.size());
+    Compare(pieces);
 }
 
 // Whole files: with the direct search and with the search over all
