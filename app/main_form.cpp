@@ -56,6 +56,7 @@ TMainForm::TMainForm(QWidget* parent)
     WireControls();
     WireEditor();
     WireExports();
+    WireHistory();
     WireLanguages();
     WireProject();
     resize(904, 555 + menuBar()->sizeHint().height());
@@ -247,8 +248,7 @@ bool TMainForm::LadeBild(const QString& fileName) {
                                      MessageButtons::Ok);
         return false;
     }
-    FreeDib(di);
-    di = opened;
+    ReplacePicture(opened);
     project_.saved.PictureReplaced();
     const PictureFit fit = FitPicture(PaintBox1->width(), DibWidth(di));
     zoomed->setValue(fit.zoom);

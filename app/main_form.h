@@ -45,6 +45,7 @@ class TmassstabForm;
 class TDXFExportForm;
 class TTranslateForm;
 class TLanguageCommands;
+class TLoupe;
 class TViewNavigator;
 class ResultsListSelection;
 
@@ -154,11 +155,19 @@ public:
     std::int32_t HorizontalScroll() const override;
     std::int32_t VerticalScroll() const override;
     void SetScrollQuietly(std::int32_t horizontal, std::int32_t vertical) override;
-    void Numerisch() override { Numerisch1Click(); }
+    bool Numerisch() override;
+    bool ScaleLineShown() const override;
+    void SetScaleLineShown(bool shown) override;
+    void MovePointerBy(std::int32_t dx, std::int32_t dy) override;
     std::optional<QString> AskLabel(const QString& initial) override;
     std::optional<double> AskInclination(double initial) override;
 
     void Numerisch1Click();
+    // "Rückgängig" and "Wiederholen" of "Bearbeiten".
+    void Rueckgaengig1Click();
+    void Wiederholen1Click();
+    // "Lupe anzeigen" of "Einstellungen".
+    void Lupe1Click();
     void LoadOptions();
 
     // The language menu; the windows change at the next start.
@@ -265,6 +274,9 @@ public:
     QAction* Italiano1 = nullptr;
     QAction* bersetzen1 = nullptr;
     QAction* berdasProgramm1 = nullptr;
+    QAction* Rueckgaengig1 = nullptr;
+    QAction* Wiederholen1 = nullptr;
+    QAction* Lupe1 = nullptr;
     QAction* AnFensteranpassen1 = nullptr;
 
     std::unique_ptr<QPrinter> printer; // the process's current printer
@@ -275,6 +287,7 @@ public:
     TmassstabForm* massstabForm = nullptr;
     TDXFExportForm* DXFExportForm = nullptr;
     std::unique_ptr<TEditor> editor;
+    TLoupe* loupe = nullptr;
     std::unique_ptr<TLanguageCommands> languageCommands;
 
 protected:
@@ -295,6 +308,13 @@ private:
     void Present();
     void WireEditor();
     void WireExports();
+    // Undo and redo, the keys of the drawing surface, the status bar's
+    // guidance and the loupe.
+    void WireHistory();
+    void PointerEventDone(int x, int y);
+    void UpdateGuidance();
+    // Opening a picture as a step of the history, which keeps the old one.
+    void ReplacePicture(const dib& opened);
     void WireLanguages();
     QToolButton* ButtonOf(Tool tool) const;
 

@@ -126,6 +126,8 @@ bool TMainForm::openprojekt(const QString& fileName) {
     }
     TakeDocumentAndPicture(read, document, di);
     editor->WorkReplaced();
+    // The steps before refer to the work given up.
+    editor->History().Clear();
     project_.saved.PictureReplaced();
     ApplyProjectSettings(OpenedSettings(read.settings));
     if (read.scale)
