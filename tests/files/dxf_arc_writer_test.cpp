@@ -245,8 +245,8 @@ TEST_F(DxfArcWriterTest, LinesAndCurvesComeBeforeEllipses) {
 }
 
 // Each part of a curve becomes an arc whose middle is the candidate nearest to
-// the part's middle: along the chord's bisector, within half a candidate step
-// (a thousandth of the half chord) of the part's middle.
+// the piece's middle: along the chord's bisector, within half a candidate step
+// (a thousandth of the half chord) of the piece's middle.
 void ExpectArcsFollow(const DxfPolyline& p,
                       const std::function<std::pair<double, double>(double)>& b, int divide) {
     ASSERT_EQ(p.vertices.size(), 2u * divide);
