@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -217,6 +218,42 @@ TEST(ArcSearch, SameCandidateForHugeTinyAndDegenerateValues) {
     const double max = std::numeric_limits<double>::max();
     pieces.push_back({{-max, max}, {max, -max}, {max, max}});
     Compare(pieces);
+}
+
+// The sweep's direction from the angles of the ends, as the arc step states
+// it: the reference for the shortcut over the cross product.
+bool SweepBelowHalfTurnByAngles(DxfPoint a, DxfPoint e, DxfPoint c) {
+    const double alphaA = std::atan2(a.y - c.y, a.x - c.x);
+    const double alphaE = std::atan2(e.y - c.y, e.x - c.x);
+    const double sweep = alphaE > alphaA ? alphaE - alphaA : 2 * std::numbers::pi - alphaA + alphaE;
+    return sweep < std::numbers::pi;
+}
+
+TEST(ArcSearch, SweepDirectionAsTheAnglesDecideIt) {
+    Pieces g(7);
+    int nearlyStraight = 0;
+    for (int i = 0; i < 400000; ++i) {
+        const double scale = g.PowerOfTen(-6, 6);
+        const DxfPoint c{g.Signed(g.PowerOfTen(-3, 5)), g.Signed(g.PowerOfTen(-3, 5))};
+        const double angle = g.Uniform(-4, 4), radius = scale * g.Uniform(0.1, 10);
+        const DxfPoint a{c.x + radius * std::cos(angle), c.y + radius * std::sin(angle)};
+        // The other end at a sweep near 0, near half a turn, or anywhere.
+        double sweep = g.Uniform(0, 2 * std::numbers::pi);
+        if (i % 3 == 0)
+            sweep = g.Signed(g.PowerOfTen(-17, -9));
+        else if (i % 3 == 1)
+            sweep = std::numbers::pi + g.Signed(g.PowerOfTen(-17, -9));
+        const DxfPoint e{c.x + radius * std::cos(angle + sweep),
+                         c.y + radius * std::sin(angle + sweep)};
+        nearlyStraight += i % 3 != 2;
+        ASSERT_EQ(ShortArcRunsCounterClockwise(a, e, c), SweepBelowHalfTurnByAngles(a, e, c))
+            << std::hexfloat << a.x << " " << a.y << " " << e.x << " " << e.y << " " << c.x << " "
+            << c.y;
+    }
+    EXPECT_GT(nearlyStraight, 250000);
+    // Ends at the same angle: a whole turn, not below half of one.
+    EXPECT_FALSE(ShortArcRunsCounterClockwise({2, 0}, {2, 0}, {0, 0}));
+    EXPECT_FALSE(ShortArcRunsCounterClockwise({2, 0}, {4, 0}, {0, 0}));
 }
 
 // Whole files: with the direct search and with the search over all
