@@ -109,9 +109,10 @@ void TMainForm::FormShow() {
         TranslateWindows();
     scale.einh = GetMessageText(3);
     project_.saved.Remember(document, scale);
-    // Only the first argument counts, and always as a picture.
+    // Only the first argument counts: a project (a double-click on one in
+    // the file manager) or else a picture.
     if (commandLine.size() > 1)
-        LadeBild(commandLine.at(1));
+        OpenFromCommandLine(commandLine.at(1));
 }
 
 void TMainForm::FormDestroy() {

@@ -182,8 +182,9 @@ public:
     // Width of the results list beside the surface.
     void SetResultsListWidth(int width);
 
-    // The program's arguments; the first after the program name is opened as
-    // a picture at the first show.
+    // The program's arguments; the first after the program name is opened at
+    // the first show, as a project when its name ends in ".ver", else as a
+    // picture.
     QStringList commandLine;
 
     // Document and view state.
@@ -328,6 +329,7 @@ private:
     bool SaveWorkFirst(bool atRisk);
     // The work as saved to or opened from fileName: title and saved state.
     void RememberProject(const QString& fileName);
+    void OpenFromCommandLine(const QString& fileName);
 
     ProjectSession project_;
     DialogWindowPrompts dialogs_;

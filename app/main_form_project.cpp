@@ -137,6 +137,13 @@ bool TMainForm::openprojekt(const QString& fileName) {
     return true;
 }
 
+void TMainForm::OpenFromCommandLine(const QString& fileName) {
+    if (IsProjectFileName(fileName))
+        openprojekt(fileName);
+    else
+        LadeBild(fileName);
+}
+
 void TMainForm::RememberProject(const QString& fileName) {
     project_.fileName = fileName;
     project_.saved.Remember(document, scale);
