@@ -8,6 +8,7 @@
 #include "number_spin.h"
 #include "paint_box.h"
 #include "picture_loading.h"
+#include "scanner/scanner_library.h"
 #include "results_list_selection.h"
 #include "view_navigator.h"
 #include "window_settings.h"
@@ -56,6 +57,7 @@ TMainForm::TMainForm(QWidget* parent)
     WireControls();
     WireEditor();
     WireExports();
+    WireScanner();
     WireHistory();
     WireLanguages();
     WireProject();

@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <cstdint>
 #include <array>
 #include <memory>
 #include <vector>
@@ -43,6 +44,7 @@ class TBezeichnungForm;
 class TNeigungForm;
 class TmassstabForm;
 class TDXFExportForm;
+class ScannerLibrary;
 class TTranslateForm;
 class TLanguageCommands;
 class TLoupe;
@@ -70,9 +72,7 @@ public:
     // creation, for the language menu and the translation at start-up.
     void SetLanguageWindows(TTranslateForm* translateForm, const QObjectList& applicationWindows);
     // Replaces the real modal dialogs (not owned; nullptr restores them).
-    void SetWindowPrompts(WindowPrompts* prompts) {
-        windowPrompts_ = prompts ? prompts : &dialogs_;
-    }
+    void SetWindowPrompts(WindowPrompts* prompts);
 
     // Start-up completion at the first show; later shows do nothing.
     void FormShow();
@@ -92,6 +92,13 @@ public:
     // adapt option, sizes arrows and labels to the new zoom. On failure the
     // message "Konnte das Bild nicht laden." is shown and nothing changes.
     bool LadeBild(const QString& fileName);
+
+    // Scanning: choosing the device, starting a scan (returns at once), and
+    // the finished picture arriving.
+    void Scannerwhlen1Click();
+    void Scannen1Click();
+    void WMUser2(std::uintptr_t wParam);
+    ScannerLibrary& Scanner() { return *scanner_; }
 
     // View handlers.
     void zoomedChange();
@@ -296,6 +303,7 @@ protected:
     // Closing asks first when measurements would be lost.
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void customEvent(QEvent* event) override;
 
 private:
     void FormCreate();
@@ -309,13 +317,14 @@ private:
     void Present();
     void WireEditor();
     void WireExports();
+    void WireScanner();
     // Undo and redo, the keys of the drawing surface, the status bar's
     // guidance and the loupe.
     void WireHistory();
     void PointerEventDone(int x, int y);
     void UpdateGuidance();
     // Opening a picture as a step of the history, which keeps the old one.
-    void ReplacePicture(const dib& opened);
+    void ReplacePicture(const dib& opened, const QString& step = QStringLiteral("Bild öffnen"));
     void WireLanguages();
     QToolButton* ButtonOf(Tool tool) const;
 
@@ -337,6 +346,7 @@ private:
     ModifierTracker modifiers_;
     DragLayer dragLayer_; // what a drag keeps of the picture and the still elements
     KeyState keys_;
+    std::unique_ptr<ScannerLibrary> scanner_;
     std::unique_ptr<TViewNavigator> navigator_;
     std::unique_ptr<ResultsListSelection> listSelection_;
 };

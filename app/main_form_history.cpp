@@ -161,12 +161,12 @@ void TMainForm::Numerisch1Click() {
     editor->History().Record(TranslateText(QStringLiteral("Maßstab")), std::move(changes));
 }
 
-void TMainForm::ReplacePicture(const dib& opened) {
+void TMainForm::ReplacePicture(const dib& opened, const QString& step) {
     editor->Settle();
     Changes changes;
     changes.push_back(std::make_unique<PictureReplaced>(di));
     di = opened;
-    editor->History().Record(TranslateText(QStringLiteral("Bild öffnen")), std::move(changes));
+    editor->History().Record(TranslateText(step), std::move(changes));
 }
 
 bool TMainForm::ScaleLineShown() const {

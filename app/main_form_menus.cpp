@@ -127,7 +127,6 @@ void TMainForm::BuildMenus() {
     // Entries whose commands are not wired yet stay visible but cannot be chosen.
     for (QAction* pending :
          {AlsBildspeichern1, AlsBildspeichernnurLinien1, MessergebnissealsCSVDateiexportieren1,
-          LinienalsSVGspeichern1, Drucken1, DruckenohneBild1,
-          Druckenimeingestellten11Mastab1, Scannen1, Scannerwhlen1})
+          LinienalsSVGspeichern1, Drucken1, DruckenohneBild1, Druckenimeingestellten11Mastab1})
         pending->setEnabled(false);
 }
