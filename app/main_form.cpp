@@ -56,6 +56,7 @@ TMainForm::TMainForm(QWidget* parent)
         *ListView1, *results, [this](std::uint32_t element) { editor->SelectElement(element); });
     WireControls();
     WireEditor();
+    WireExports();
     WireScanner();
     WireHistory();
     WireLanguages();

@@ -43,6 +43,7 @@ class TEditor;
 class TBezeichnungForm;
 class TNeigungForm;
 class TmassstabForm;
+class TDXFExportForm;
 class ScannerLibrary;
 class TTranslateForm;
 class TLanguageCommands;
@@ -66,6 +67,7 @@ public:
         NeigungForm = inclination;
     }
     void SetMassstabForm(TmassstabForm* form) { massstabForm = form; }
+    void SetDXFExportForm(TDXFExportForm* form) { DXFExportForm = form; }
     // The translation editor and every window of the program, in the order of
     // creation, for the language menu and the translation at start-up.
     void SetLanguageWindows(TTranslateForm* translateForm, const QObjectList& applicationWindows);
@@ -119,6 +121,10 @@ public:
     void SchriftumrandenumdieLesbarkeitzuverbessern1Click();
     void PfeillngeundSchriftgrebeimffneneinesBildesautomatischvoreinstellen1Click();
     void Anzeigen1Click();
+
+    // Exports of the line work (EMF, DXF for CNC).
+    void LinienalsDXFexportieren1Click();
+    void LinienDXFfrCNCexportierenKreisbgenkeineSplines1Click();
 
     // Project files. Saving asks for the file (SaveDialog3), opening asks
     // first whether unsaved work is to be saved, then for the file
@@ -287,6 +293,7 @@ public:
     TBezeichnungForm* BezeichnungForm = nullptr;
     TNeigungForm* NeigungForm = nullptr;
     TmassstabForm* massstabForm = nullptr;
+    TDXFExportForm* DXFExportForm = nullptr;
     std::unique_ptr<TEditor> editor;
     TLoupe* loupe = nullptr;
     std::unique_ptr<TLanguageCommands> languageCommands;
@@ -309,6 +316,7 @@ private:
     std::vector<QToolButton*> ToolButtons() const;
     void Present();
     void WireEditor();
+    void WireExports();
     void WireScanner();
     // Undo and redo, the keys of the drawing surface, the status bar's
     // guidance and the loupe.

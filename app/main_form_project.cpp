@@ -3,6 +3,7 @@
 // given up, and the title that names the project.
 #include "main_form.h"
 
+#include "busy_cursor.h"
 #include "color_swatch.h"
 #include "number_spin.h"
 #include "picture_loading.h"
@@ -16,7 +17,6 @@
 #include "render/stored_label_font.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QSignalBlocker>
@@ -27,16 +27,6 @@
 namespace {
 
 const QString kProjectFilter = QStringLiteral("Vermessungsprojekt (*.ver)|*.ver");
-
-// Saving and opening a project with a picture of hundreds of megabytes takes
-// a moment: the pointer says so meanwhile.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 void ShowFailure(const ProjectResult& result) {
     CurrentPrompts().ShowMessage(result.Message(), QString(), MessageIcon::None,
