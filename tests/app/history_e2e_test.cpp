@@ -146,21 +146,42 @@ TEST_F(HistoryWindowTest, EscapeGuidanceCopyPasteAndTheLoupe) {
     EXPECT_EQ(Main().document.count(), 2u);
 }
 
-TEST_F(HistoryWindowTest, TheLoupeShowsPicturePixelsEightTimesLarger) {
+// Eight times the surface, until a picture pixel would be wider than 16
+// loupe pixels; zoomed in further, the loupe stays away.
+TEST_F(HistoryWindowTest, TheLoupeMagnifiesPicturePixelsUpToAWidthOfSixteen) {
     QImage picture(100, 100, QImage::Format_RGB32);
     picture.fill(Qt::white);
     picture.setPixel(20, 20, qRgb(255, 0, 0));
     ASSERT_TRUE(picture.save(TempPath("dot.png")));
     ASSERT_TRUE(Main().LadeBild(TempPath("dot.png")));
-    Main().zoomed->setValue(100);
-    const ViewTransform view = Main().View();
-    const QPoint pointer(view.ToSurfaceX(20), view.ToSurfaceY(20));
-    TLoupe probe(Main().PaintBox1);
-    probe.ShowAt(Main().di, view, pointer);
-    const int c = TLoupe::kSize / 2;
-    EXPECT_EQ(probe.Image().pixel(c, c), qRgb(255, 0, 0));
-    EXPECT_EQ(probe.Image().pixel(c + 3, c - 3), qRgb(255, 0, 0)); // one pixel is 8 wide
-    EXPECT_EQ(probe.Image().pixel(c + 8, c), qRgb(255, 255, 255));
+    struct Case {
+        int zoom;
+        int pixelWidth; // of one picture pixel in the loupe
+    };
+    for (const Case& c : {Case{100, 8}, Case{150, 12}, Case{400, 16}, Case{1000, 16}}) {
+        SCOPED_TRACE(c.zoom);
+        Main().zoomed->setValue(c.zoom);
+        const ViewTransform view = Main().View();
+        TLoupe probe(Main().PaintBox1);
+        probe.ShowAt(Main().di, view, QPoint(view.ToSurfaceX(20), view.ToSurfaceY(20)));
+        // The red pixel's run through the middle row of the loupe.
+        const int row = TLoupe::kSize / 2;
+        int red = 0;
+        for (int x = 0; x < TLoupe::kSize; ++x)
+            red += probe.Image().pixel(x, row) == qRgb(255, 0, 0);
+        EXPECT_EQ(red, c.pixelWidth);
+        EXPECT_EQ(probe.Image().pixel(TLoupe::kSize / 2, row), qRgb(255, 0, 0));
+    }
+
+    auto* loupe = Main().PaintBox1->findChild<TLoupe*>(QStringLiteral("Loupe"));
+    ASSERT_NE(loupe, nullptr);
+    Choose(Main().DimensionBtn);
+    for (const int zoom : {1000, 1600}) {
+        Main().zoomed->setValue(zoom);
+        QTest::mouseMove(Main().PaintBox1, QPoint(60, 60));
+        QTest::mouseMove(Main().PaintBox1, QPoint(61, 60));
+        EXPECT_EQ(loupe->isVisible(), zoom < 1600) << zoom;
+    }
 }
 
 // The keys go where the focus is, as from the keyboard.
