@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
@@ -149,15 +150,16 @@ void TMainForm::UpdateGuidance() {
 }
 
 // After every pointer event: the guidance for the next press, and the loupe
-// while a point is being placed or a handle dragged, unless the surface is
-// zoomed in so far that it would show nothing larger.
+// while a point is being placed or a handle dragged, unless the picture is
+// hidden or the surface zoomed in so far that the loupe would show nothing
+// larger.
 void TMainForm::PointerEventDone(int x, int y) {
     UpdateGuidance();
     if (!Lupe1->isChecked())
         return;
     const bool placing = MeasuringToolFor(ToolDown()) != nullptr;
-    if ((placing || editor->DraggingHandle()) && TLoupe::Magnifies(View().zoom) &&
-        PaintBox1->rect().contains(x, y))
+    if ((placing || editor->DraggingHandle()) && ShowPicCheck->isChecked() &&
+        TLoupe::Magnifies(View().zoom) && PaintBox1->rect().contains(x, y))
         loupe->ShowAt(di, View(), QPoint(x, y));
     else
         loupe->hide();

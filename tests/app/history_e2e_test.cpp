@@ -147,7 +147,8 @@ TEST_F(HistoryWindowTest, EscapeGuidanceCopyPasteAndTheLoupe) {
 }
 
 // Eight times the surface, until a picture pixel would be wider than 16
-// loupe pixels; zoomed in further, the loupe stays away.
+// loupe pixels; zoomed in further, or with the picture hidden, the loupe
+// stays away.
 TEST_F(HistoryWindowTest, TheLoupeMagnifiesPicturePixelsUpToAWidthOfSixteen) {
     QImage picture(100, 100, QImage::Format_RGB32);
     picture.fill(Qt::white);
@@ -176,11 +177,19 @@ TEST_F(HistoryWindowTest, TheLoupeMagnifiesPicturePixelsUpToAWidthOfSixteen) {
     auto* loupe = Main().PaintBox1->findChild<TLoupe*>(QStringLiteral("Loupe"));
     ASSERT_NE(loupe, nullptr);
     Choose(Main().DimensionBtn);
-    for (const int zoom : {1000, 1600}) {
-        Main().zoomed->setValue(zoom);
+    struct Shown {
+        int zoom;
+        bool pictureShown;
+        bool loupeShown;
+    };
+    for (const Shown& c : {Shown{1000, true, true}, Shown{1600, true, false},
+                           Shown{1000, false, false}, Shown{100, true, true}}) {
+        SCOPED_TRACE(c.zoom);
+        Main().zoomed->setValue(c.zoom);
+        Main().ShowPicCheck->setChecked(c.pictureShown);
         QTest::mouseMove(Main().PaintBox1, QPoint(60, 60));
         QTest::mouseMove(Main().PaintBox1, QPoint(61, 60));
-        EXPECT_EQ(loupe->isVisible(), zoom < 1600) << zoom;
+        EXPECT_EQ(loupe->isVisible(), c.loupeShown);
     }
 }
 
