@@ -304,6 +304,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void customEvent(QEvent* event) override;
+    // Escape that no control of the window took abandons the gesture.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void FormCreate();

@@ -130,6 +130,15 @@ bool TMainForm::SurfaceKeyOnButton(QObject* watched, QEvent* event) {
     return PaintBox1->onKey(*static_cast<QKeyEvent*>(event));
 }
 
+// A spin field or the results list has no use for Escape: it comes up here
+// and abandons the gesture as on the surface.
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier)
+        return QMainWindow::keyPressEvent(event);
+    editor->Escape();
+    UpdateGuidance();
+}
+
 void TMainForm::Rueckgaengig1Click() {
     editor->Undo();
     UpdateGuidance();

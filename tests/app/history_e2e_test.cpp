@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace {
 
@@ -144,6 +145,26 @@ TEST_F(HistoryWindowTest, EscapeGuidanceCopyPasteAndTheLoupe) {
     Main().zoomed->setFocus();
     QTest::keyClick(Main().zoomed, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Main().document.count(), 2u);
+}
+
+// Escape needs no focus on the surface: from a spin field or the results
+// list, which have no use for it, it still abandons the gesture.
+TEST_F(HistoryWindowTest, EscapeFromAFieldOrTheResultsListEndsTheGesture) {
+    TMainForm& m = Main();
+    for (QWidget* focus : std::initializer_list<QWidget*>{m.zoomed, m.ListView1}) {
+        SCOPED_TRACE(focus->objectName().toStdString());
+        Choose(m.PolygonBtn);
+        const std::uint32_t before = m.document.count();
+        Click(50, 50), Click(150, 50), Click(150, 120);
+        const int zoom = m.zoomed->value();
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Escape);
+        ASSERT_EQ(m.document.count(), before + 1);
+        EXPECT_EQ(VertexCount(m.document[before]), 4u); // closed as by a right press
+        EXPECT_EQ(m.zoomed->value(), zoom);
+        EXPECT_EQ(m.StatusBar1->currentMessage(),
+                  QStringLiteral("Klicken Sie den ersten Eckpunkt an"));
+    }
 }
 
 // Eight times the surface, until a picture pixel would be wider than 16
