@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 TLoupe::TLoupe(QWidget* surface) : QWidget(surface), image_(kSize, kSize, QImage::Format_RGB32) {
     setObjectName(QStringLiteral("Loupe"));
     setFixedSize(kSize, kSize);
@@ -14,12 +16,16 @@ TLoupe::TLoupe(QWidget* surface) : QWidget(surface), image_(kSize, kSize, QImage
     hide();
 }
 
+std::int32_t TLoupe::LoupeZoom(std::int32_t zoom) {
+    return std::max(zoom, std::min(zoom * kFactor, kWidestPixel * 100));
+}
+
 ViewTransform TLoupe::LoupeView(const ViewTransform& view, QPoint pointer) {
     // The middle of the surface pixel under the pointer goes on the middle
     // pixel of the loupe.
     const long double px = (pointer.x() + 0.5L - view.offx) / view.zoom * 100;
     const long double py = (pointer.y() + 0.5L - view.offy) / view.zoom * 100;
-    ViewTransform inside{view.zoom * kFactor, 0, 0};
+    ViewTransform inside{LoupeZoom(view.zoom), 0, 0};
     inside.offx = kSize / 2 - inside.Scaled(px);
     inside.offy = kSize / 2 - inside.Scaled(py);
     return inside;

@@ -14,12 +14,21 @@ class TLoupe final : public QWidget {
 public:
     static constexpr int kSize = 129; // odd: the crosshair has a middle
     static constexpr int kFactor = 8; // magnification over the surface
-    static constexpr int kGap = 24;   // from the pointer to the loupe
+    // At high zoom a picture pixel in the loupe is never wider than this:
+    // the loupe keeps showing some neighbourhood of the pointer.
+    static constexpr int kWidestPixel = 16;
+    static constexpr int kGap = 24; // from the pointer to the loupe
 
     explicit TLoupe(QWidget* surface);
 
+    // The loupe's zoom for the surface's: kFactor times larger, but no
+    // picture pixel wider than kWidestPixel, and never below the surface's.
+    static std::int32_t LoupeZoom(std::int32_t zoom);
+    // Whether the loupe shows more than the surface does at that zoom.
+    static bool Magnifies(std::int32_t zoom) { return LoupeZoom(zoom) > zoom; }
+
     // Shows the picture around surface position pointer as the surface shows
-    // it under view, kFactor times larger.
+    // it under view, magnified to LoupeZoom.
     void ShowAt(const dib& picture, const ViewTransform& view, QPoint pointer);
 
     // The view inside the loupe that puts the pointer's picture point on the

@@ -110,7 +110,8 @@ void TMainForm::FormShow() {
     if (languagesetto != 0)
         TranslateWindows();
     scale.einh = GetMessageText(3);
-    project_.saved.Remember(document, scale);
+    // The surface is where the work is done: its keys work from the start.
+    PaintBox1->setFocus();
     // Only the first argument counts: a project (a double-click on one in
     // the file manager) or else a picture.
     if (commandLine.size() > 1)
@@ -251,8 +252,7 @@ bool TMainForm::LadeBild(const QString& fileName) {
                                      MessageButtons::Ok);
         return false;
     }
-    ReplacePicture(opened);
-    project_.saved.PictureReplaced();
+    ReplacePicture(opened, PictureSource::File);
     const PictureFit fit = FitPicture(PaintBox1->width(), DibWidth(di));
     zoomed->setValue(fit.zoom);
     navigator_->ShowTopLeft();
@@ -309,6 +309,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::Wheel && watched == windowHandle() && watched)
         navigator_->Wheel(*static_cast<QWheelEvent*>(event));
+    if (SurfaceKeyOnButton(watched, event))
+        return true;
     return QMainWindow::eventFilter(watched, event);
 }
 

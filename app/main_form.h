@@ -304,6 +304,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void customEvent(QEvent* event) override;
+    // Escape that no control of the window took abandons the gesture.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void FormCreate();
@@ -323,8 +325,12 @@ private:
     void WireHistory();
     void PointerEventDone(int x, int y);
     void UpdateGuidance();
-    // Opening a picture as a step of the history, which keeps the old one.
-    void ReplacePicture(const dib& opened, const QString& step = QStringLiteral("Bild öffnen"));
+    // A key pressed on a button of the window that the surface takes.
+    bool SurfaceKeyOnButton(QObject* watched, QEvent* event);
+    // A picture opened or scanned becomes the picture, as a step of the
+    // history that keeps the old one.
+    enum class PictureSource { File, Scanner };
+    void ReplacePicture(const dib& picture, PictureSource source);
     void WireLanguages();
     QToolButton* ButtonOf(Tool tool) const;
 
@@ -333,11 +339,14 @@ private:
     std::array<QAction*, kProjectFlags> ProjectFlagEntries() const;
     ProjectSettings CaptureProjectSettings() const;
     void ApplyProjectSettings(const ProjectSettings& settings);
-    // Asks whether to save unsaved work when there is such (atRisk); true
-    // when the caller may go on: saved, given up, or nothing to lose.
-    bool SaveWorkFirst(bool atRisk);
-    // The work as saved to or opened from fileName: title and saved state.
+    // Asks whether to save the work when it changed since it was saved or
+    // opened; true when the caller may go on: saved, given up, or nothing to
+    // lose.
+    bool SaveWorkFirst();
+    // The work as saved to or opened from fileName: title and clean state.
     void RememberProject(const QString& fileName);
+    // The title names the project and marks unsaved changes.
+    void UpdateTitle();
     void OpenFromCommandLine(const QString& fileName);
 
     ProjectSession project_;

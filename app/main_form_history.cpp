@@ -12,7 +12,9 @@
 #include "editor/work_changes.h"
 #include "i18n/translateunit.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
@@ -109,8 +111,32 @@ void TMainForm::WireHistory() {
         return true;
     };
     PaintBox1->onLeave = [this] { loupe->hide(); };
-    for (QToolButton* button : ToolButtons())
+    for (QToolButton* button : ToolButtons()) {
         connect(button, &QToolButton::toggled, this, [this] { UpdateGuidance(); });
+        // A tool chosen means work on the surface: its keys work at once.
+        connect(button, &QToolButton::clicked, this,
+                [this] { PaintBox1->setFocus(Qt::OtherFocusReason); });
+    }
+}
+
+// Buttons of the window have no use for the surface's keys: with the focus
+// left on one ("Farbe wählen" after its dialog, a check box) the arrows,
+// Escape, Ctrl+C and Ctrl+V still reach the surface. Text fields and the
+// results list keep their own meaning of the keys.
+bool TMainForm::SurfaceKeyOnButton(QObject* watched, QEvent* event) {
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (event->type() != QEvent::KeyPress || !button || button->window() != this)
+        return false;
+    return PaintBox1->onKey(*static_cast<QKeyEvent*>(event));
+}
+
+// A spin field or the results list has no use for Escape: it comes up here
+// and abandons the gesture as on the surface.
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier)
+        return QMainWindow::keyPressEvent(event);
+    editor->Escape();
+    UpdateGuidance();
 }
 
 void TMainForm::Rueckgaengig1Click() {
@@ -133,13 +159,16 @@ void TMainForm::UpdateGuidance() {
 }
 
 // After every pointer event: the guidance for the next press, and the loupe
-// while a point is being placed or a handle dragged.
+// while a point is being placed or a handle dragged, unless the picture is
+// hidden or the surface zoomed in so far that the loupe would show nothing
+// larger.
 void TMainForm::PointerEventDone(int x, int y) {
     UpdateGuidance();
     if (!Lupe1->isChecked())
         return;
     const bool placing = MeasuringToolFor(ToolDown()) != nullptr;
-    if ((placing || editor->DraggingHandle()) && PaintBox1->rect().contains(x, y))
+    if ((placing || editor->DraggingHandle()) && ShowPicCheck->isChecked() &&
+        TLoupe::Magnifies(View().zoom) && PaintBox1->rect().contains(x, y))
         loupe->ShowAt(di, View(), QPoint(x, y));
     else
         loupe->hide();
@@ -161,12 +190,22 @@ void TMainForm::Numerisch1Click() {
     editor->History().Record(TranslateText(QStringLiteral("Maßstab")), std::move(changes));
 }
 
-void TMainForm::ReplacePicture(const dib& opened, const QString& step) {
+// A picture from a file is still in that file: opened over work with
+// nothing unsaved and no elements, it leaves the work unmodified. A scan is
+// nowhere else.
+void TMainForm::ReplacePicture(const dib& picture, PictureSource source) {
     editor->Settle();
+    THistory& history = editor->History();
+    const bool nothingToLose = history.IsClean() && document.count() == 0;
     Changes changes;
     changes.push_back(std::make_unique<PictureReplaced>(di));
-    di = opened;
-    editor->History().Record(TranslateText(step), std::move(changes));
+    di = picture;
+    const bool fromFile = source == PictureSource::File;
+    history.Record(
+        TranslateText(fromFile ? QStringLiteral("Bild öffnen") : QStringLiteral("Scannen")),
+        std::move(changes));
+    if (fromFile && nothingToLose)
+        history.SetClean();
 }
 
 bool TMainForm::ScaleLineShown() const {

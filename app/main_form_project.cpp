@@ -11,6 +11,7 @@
 #include "core/prompts.h"
 #include "document/setting_limits.h"
 #include "editor/editor.h"
+#include "editor/work_changes.h"
 #include "files/project_file.h"
 #include "i18n/translateunit.h"
 #include "render/stored_label_font.h"
@@ -19,6 +20,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QSignalBlocker>
+#include <QUndoStack>
 
 #include <array>
 
@@ -36,6 +38,18 @@ void ShowFailure(const ProjectResult& result) {
 void TMainForm::WireProject() {
     connect(Projektspeichern1, &QAction::triggered, this, [this] { Projektspeichern1Click(); });
     connect(Projektffnen1, &QAction::triggered, this, [this] { Projektffnen1Click(); });
+    // Undoing an opened project brings back the settings and the file name
+    // of the work before it.
+    Work& work = editor->History().TheWork();
+    work.shownProject = [this] {
+        return ShownProject{CaptureProjectSettings(), project_.fileName};
+    };
+    work.showProject = [this](const ShownProject& shown) {
+        ApplyProjectSettings(shown.settings);
+        project_.fileName = shown.fileName;
+        UpdateTitle();
+    };
+    connect(&editor->History().Stack(), &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
 }
 
 // The check marks in the order the file stores them.
@@ -101,7 +115,7 @@ bool TMainForm::saveprojekt(const QString& fileName) {
 }
 
 bool TMainForm::Projektffnen1Click() {
-    if (!SaveWorkFirst(project_.saved.WorkAtRisk(document, scale)))
+    if (!SaveWorkFirst())
         return false;
     const QString start =
         project_.fileName.isEmpty() ? QString() : QFileInfo(project_.fileName).path();
@@ -112,7 +126,8 @@ bool TMainForm::Projektffnen1Click() {
 }
 
 // The whole file is read into objects of its own first; the open work is
-// replaced only once all of it was read.
+// replaced only once all of it was read, as one step of the history that
+// keeps the work given up.
 bool TMainForm::openprojekt(const QString& fileName) {
     ProjectData read;
     ProjectResult result;
@@ -124,14 +139,12 @@ bool TMainForm::openprojekt(const QString& fileName) {
         ShowFailure(result);
         return false;
     }
-    TakeDocumentAndPicture(read, document, di);
+    editor->Settle();
+    THistory& history = editor->History();
+    Changes changes;
+    changes.push_back(ProjectOpened::Open(history.TheWork(), read, fileName));
     editor->WorkReplaced();
-    // The steps before refer to the work given up.
-    editor->History().Clear();
-    project_.saved.PictureReplaced();
-    ApplyProjectSettings(OpenedSettings(read.settings));
-    if (read.scale)
-        scale = *read.scale;
+    history.Record(TranslateText(QStringLiteral("Projekt öffnen")), std::move(changes));
     RememberProject(fileName);
     PaintBox1Paint();
     return true;
@@ -146,12 +159,16 @@ void TMainForm::OpenFromCommandLine(const QString& fileName) {
 
 void TMainForm::RememberProject(const QString& fileName) {
     project_.fileName = fileName;
-    project_.saved.Remember(document, scale);
-    setWindowTitle(ProjectWindowTitle(fileName));
+    editor->History().SetClean();
+    UpdateTitle();
 }
 
-bool TMainForm::SaveWorkFirst(bool atRisk) {
-    if (!atRisk)
+void TMainForm::UpdateTitle() {
+    setWindowTitle(ProjectWindowTitle(project_.fileName, !editor->History().IsClean()));
+}
+
+bool TMainForm::SaveWorkFirst() {
+    if (editor->History().IsClean())
         return true;
     const QString question = TranslateText(QStringLiteral(
         "Die Messungen sind noch nicht gespeichert. Wollen Sie das Projekt speichern?"));
@@ -166,17 +183,19 @@ bool TMainForm::SaveWorkFirst(bool atRisk) {
     }
 }
 
+// The elements are unsaved when the work changed since it was saved or
+// opened.
 void TMainForm::Neu1Click() {
-    if (!project_.saved.ElementsAtRisk(document)) {
+    if (document.count() == 0 || editor->History().IsClean()) {
         editor->Neu1Click();
         return;
     }
-    if (SaveWorkFirst(true))
+    if (SaveWorkFirst())
         editor->NewDocument();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-    if (!SaveWorkFirst(project_.saved.WorkAtRisk(document, scale))) {
+    if (!SaveWorkFirst()) {
         event->ignore();
         return;
     }

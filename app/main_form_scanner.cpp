@@ -33,7 +33,7 @@ void TMainForm::WMUser2(std::uintptr_t wParam) {
     const dib scanned = GetScanedDib(wParam);
     if (!scanned.poi)
         return;
-    ReplacePicture(scanned, QStringLiteral("Scannen"));
+    ReplacePicture(scanned, PictureSource::Scanner);
     PaintBox1Paint();
 }
 

@@ -26,6 +26,7 @@ void TPaintBox::paintEvent(QPaintEvent*) {
 }
 
 void TPaintBox::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason); // whatever button: the keys follow the work
     if (onMouseDown)
         onMouseDown(event->button(), event->position().toPoint().x(),
                     event->position().toPoint().y(), event->modifiers());

@@ -5,8 +5,8 @@
 #include "editor/history.h"
 #include "editor/work_changes.h"
 #include "render/back_buffer.h"
+#include "tests/support/gui_application.h"
 
-#include <QGuiApplication>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -45,14 +45,6 @@ void operator delete(void* p, std::size_t) noexcept {
 
 namespace {
 
-QGuiApplication& App() {
-    static int argc = 1;
-    static char name[] = "history_bench";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-    return app;
-}
-
 // Rectangles and polygons of six vertices, scattered over a 6000 × 4000 plan.
 struct Scene {
     TDocument document;
@@ -63,7 +55,7 @@ struct Scene {
     THistory history{Work{document, scale, picture, {}, {}}, {}};
 
     Scene() {
-        App();
+        GuiApplication();
         std::mt19937 random(11);
         std::uniform_real_distribution<double> x(0, 5600), y(0, 3600), step(10, 300);
         for (std::uint32_t i = 0; i < 10000; ++i) {

@@ -20,9 +20,9 @@
 #include "render/paint_pass.h"
 #include "render/primitives.h"
 #include "render/qpainter_canvas.h"
+#include "tests/support/gui_application.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -40,14 +40,6 @@ constexpr int PictureWidth = 6000;
 constexpr int PictureHeight = 4000;
 constexpr int SurfaceWidth = 1920;
 constexpr int SurfaceHeight = 1080;
-
-QGuiApplication& App() {
-    static int argc = 1;
-    static char name[] = "paint_pass_bench";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-    return app;
-}
 
 // Elements cycling through every kind, each within a few hundred pixels of
 // its start, every measured one labelled. 1000 of them are scattered over the
@@ -92,7 +84,7 @@ struct Scene {
     VertexTotals calc;
 
     explicit Scene(std::uint32_t elements) {
-        App();
+        GuiApplication();
         SetProgpath(folder.path());
         InitTranslation();
         scale.einh = QStringLiteral("Pixel");

@@ -104,7 +104,10 @@ void TEditor::Beschreibungbearbeiten1Click() {
         const auto index = static_cast<std::uint32_t>(i);
         if (!document_[index].selected)
             continue;
-        if (const auto text = prompts_.AskLabel(TextView(document_[index].name).toString())) {
+        // A label confirmed as it was is no change of the work.
+        const QString shown = TextView(document_[index].name).toString();
+        const auto text = prompts_.AskLabel(shown);
+        if (text && *text != shown) {
             edited.push_back({index, LabelOf(document_[index]), *text});
             document_.SetLabel(index, *text);
         }

@@ -95,6 +95,13 @@ private:
     std::vector<ElementsPlaced::Entry> dragBefore_;
     // The pointer's last position on the surface.
     std::int32_t pointerX_ = 0, pointerY_ = 0;
+    // The run of arrow keys: the history's seal and where the pointer is to
+    // be after the last key, and whether the run began on a handle.
+    struct ArrowRun {
+        int seals = -1;
+        std::int32_t x = 0, y = 0;
+        bool onHandle = false;
+    } arrowRun_;
 
     // Drag state: the pick of the last pointer press, the hand press, and
     // the displacement of a handle drag.

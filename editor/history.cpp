@@ -11,13 +11,20 @@ public:
     Step(THistory& history, const QString& text, Changes changes, int mergeKey, int seal)
         : QUndoCommand(text), history_(history), changes_(std::move(changes)), mergeKey_(mergeKey),
           seal_(seal) {}
+    // The same step for another place on the stack; other is left empty.
+    struct Restacked {};
+    Step(Restacked, Step& other)
+        : Step(other.history_, other.text(), std::move(other.changes_), other.mergeKey_,
+               other.seal_) {}
 
     void undo() override {
+        if (history_.restacking_)
+            return;
         for (auto it = changes_.rbegin(); it != changes_.rend(); ++it)
             (*it)->Undo(history_.work_);
     }
     void redo() override {
-        if (std::exchange(recorded_, false))
+        if (std::exchange(recorded_, false) || history_.restacking_)
             return;
         for (const auto& change : changes_)
             change->Redo(history_.work_);
@@ -25,7 +32,8 @@ public:
     int id() const override { return mergeKey_; }
     bool mergeWith(const QUndoCommand* other) override {
         const auto* next = static_cast<const Step*>(other);
-        if (next->seal_ != seal_ || next->changes_.size() != changes_.size())
+        if (history_.restacking_ || next->seal_ != seal_ ||
+            next->changes_.size() != changes_.size())
             return false;
         for (std::size_t i = 0; i < changes_.size(); ++i)
             if (!changes_[i]->Absorb(*next->changes_[i]))
@@ -54,8 +62,10 @@ THistory::THistory(Work work, std::function<void()> afterStep)
     stack_->setUndoLimit(kLimit);
 }
 
-// The steps go before the work they refer to.
+// The steps go before the work they refer to, and nobody hears of it: the
+// stack's clearing would report a clean state of a history going away.
 THistory::~THistory() {
+    stack_->blockSignals(true);
     stack_.reset();
 }
 
@@ -63,6 +73,41 @@ void THistory::Record(const QString& text, Changes changes, int mergeKey) {
     if (changes.empty())
         return;
     stack_->push(new Step(*this, text, std::move(changes), mergeKey, seal_));
+    KeepWithinBudget();
+}
+
+// Right after a push there is nothing to redo. QUndoStack drops only by
+// count, so the steps kept are put on it anew, at the same clean point.
+void THistory::KeepWithinBudget() {
+    const int count = stack_->count();
+    const auto step = [this](int i) {
+        return static_cast<Step*>(const_cast<QUndoCommand*>(stack_->command(i)));
+    };
+    std::vector<std::size_t> bytes(static_cast<std::size_t>(count));
+    std::size_t total = 0;
+    for (int i = 0; i < count; ++i)
+        total += bytes[static_cast<std::size_t>(i)] = step(i)->HeldBytes();
+    int dropped = 0;
+    while (total > byteBudget_ && dropped < count - 1)
+        total -= bytes[static_cast<std::size_t>(dropped++)];
+    if (dropped == 0)
+        return;
+    std::vector<std::unique_ptr<Step>> kept;
+    for (int i = dropped; i < count; ++i)
+        kept.push_back(std::make_unique<Step>(Step::Restacked{}, *step(i)));
+    const int clean = stack_->cleanIndex();
+    restacking_ = true;
+    stack_->clear();
+    for (auto& next : kept)
+        stack_->push(next.release());
+    if (clean >= dropped) {
+        stack_->setIndex(clean - dropped);
+        stack_->setClean();
+        stack_->setIndex(count - dropped);
+    } else {
+        stack_->resetClean();
+    }
+    restacking_ = false;
 }
 
 bool THistory::CanUndo() const {
@@ -74,19 +119,18 @@ bool THistory::CanRedo() const {
 }
 
 void THistory::Undo() {
-    if (!CanUndo())
-        return;
-    Seal();
-    stack_->undo();
-    if (afterStep_)
-        afterStep_();
+    if (CanUndo())
+        Take(&QUndoStack::undo);
 }
 
 void THistory::Redo() {
-    if (!CanRedo())
-        return;
+    if (CanRedo())
+        Take(&QUndoStack::redo);
+}
+
+void THistory::Take(void (QUndoStack::*move)()) {
     Seal();
-    stack_->redo();
+    (stack_.get()->*move)();
     if (afterStep_)
         afterStep_();
 }
@@ -97,10 +141,6 @@ void THistory::SetClean() {
 
 bool THistory::IsClean() const {
     return stack_->isClean();
-}
-
-void THistory::Clear() {
-    stack_->clear();
 }
 
 std::size_t THistory::HeldBytes() const {

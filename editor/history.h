@@ -2,6 +2,7 @@
 
 #include "core/dib.h"
 #include "document/measure.h"
+#include "files/project_settings.h"
 
 #include <QString>
 
@@ -12,14 +13,23 @@
 
 class QUndoStack;
 
-// What the history changes: the document, the scale, the picture, and the
-// check mark that shows the reference line.
+// What the window shows of an open project besides the work itself: the
+// display settings it brought and the file it came from (empty for none).
+struct ShownProject {
+    ProjectSettings settings;
+    QString fileName;
+};
+
+// What the history changes: the document, the scale, the picture, the check
+// mark that shows the reference line, and what an opened project set.
 struct Work {
     TDocument& document;
     Scale& scale;
     dib& picture;
     std::function<bool()> scaleLineShown;
     std::function<void(bool)> showScaleLine;
+    std::function<ShownProject()> shownProject;
+    std::function<void(const ShownProject&)> showProject;
 };
 
 // One change of the work, already made when it is recorded; it can be taken
@@ -41,10 +51,12 @@ using Changes = std::vector<std::unique_ptr<Change>>;
 
 // The history of the work on a QUndoStack: every change a user makes is one
 // step, with its entry text (already translated). At most 1000 steps are
-// kept; the oldest go first.
+// kept, and no more than a budget of memory (pictures and documents given up
+// are large); the oldest go first, but never the newest step.
 class THistory {
 public:
     static constexpr int kLimit = 1000;
+    static constexpr std::size_t kByteBudget = std::size_t{1} << 30;
 
     // afterStep runs after every undo and redo (the window repaints).
     THistory(Work work, std::function<void()> afterStep);
@@ -59,6 +71,8 @@ public:
     void Record(const QString& text, Changes changes, int mergeKey = -1);
     // Ends folding: the next step stands on its own.
     void Seal() { ++seal_; }
+    // Changes with every Seal: a run of keys lasts while it stays the same.
+    int Seals() const { return seal_; }
 
     bool CanUndo() const;
     bool CanRedo() const;
@@ -66,22 +80,30 @@ public:
     void Redo();
 
     // The work as saved or opened: a later undo or redo to this point makes
-    // it unmodified again.
+    // it unmodified again. Once the oldest steps went with that point, the
+    // work stays modified until the next save.
     void SetClean();
     bool IsClean() const;
-    void Clear();
 
     QUndoStack& Stack() { return *stack_; }
-    // Memory held by every step, for measurement.
+    // Memory held by every step, for measurement and the budget.
     std::size_t HeldBytes() const;
+    void SetByteBudget(std::size_t bytes) { byteBudget_ = bytes; }
 
     Work& TheWork() { return work_; }
 
 private:
     class Step;
+    // Undoes or redoes a step, then repaints.
+    void Take(void (QUndoStack::*move)());
+    // Drops the oldest steps while the history holds more than its budget.
+    void KeepWithinBudget();
 
     Work work_;
     std::function<void()> afterStep_;
     std::unique_ptr<QUndoStack> stack_;
     int seal_ = 0;
+    std::size_t byteBudget_ = kByteBudget;
+    // Steps are being put back on the stack: they neither act nor merge.
+    bool restacking_ = false;
 };

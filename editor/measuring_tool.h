@@ -33,6 +33,15 @@ public:
     virtual const char* NextStep(const Gesture& gesture) const = 0;
 };
 
+// The next step of a gesture of three presses: before the first, after it
+// (no element yet), and once the element exists.
+inline const char* StepOfThree(const Gesture& gesture, const char* first, const char* second,
+                               const char* third) {
+    if (!gesture.inlinie)
+        return first;
+    return gesture.document.lastnr < 1 ? second : third;
+}
+
 // The handler of a tool; null for the pointer, the hand and no tool.
 const MeasuringTool* MeasuringToolFor(Tool tool);
 

@@ -111,13 +111,23 @@ void TEditor::ArrowKey(std::int32_t dx, std::int32_t dy, bool large) {
     for (std::uint32_t i = 0; i < document_.count(); ++i)
         if (document_[i].selected)
             selected.push_back(i);
+    // A run of keys goes on as it began: the pointer started on a handle
+    // keeps moving when it leaves the handle, rather than the elements
+    // suddenly following. The run ends with any other key or press, and
+    // when the pointer is moved by hand.
+    const bool sameRun =
+        arrowRun_.seals == history_.Seals() && arrowRun_.x == pointerX_ && arrowRun_.y == pointerY_;
+    if (!sameRun)
+        arrowRun_.onHandle = HandleUnderPointer(document_, view, pointerX_, pointerY_);
     const bool moveElements = host_.ToolDown() == Tool::Zeiger && !selected.empty() &&
                               !pick.inmove && !pick.dragpoint && !gesture_.inlinie &&
-                              !HandleUnderPointer(document_, view, pointerX_, pointerY_);
+                              !arrowRun_.onHandle;
     if (!moveElements) {
+        arrowRun_ = {history_.Seals(), pointerX_ + dx, pointerY_ + dy, arrowRun_.onHandle};
         host_.MovePointerBy(dx, dy);
         return;
     }
+    arrowRun_ = {history_.Seals(), pointerX_, pointerY_, false};
     std::vector<ElementsPlaced::Entry> before = ElementsPlaced::Before(document_, selected);
     for (const std::uint32_t i : selected)
         DisplaceElement(i, static_cast<double>(dx * 100) / view.zoom,
@@ -143,6 +153,10 @@ QString TEditor::Guidance() const {
             text += QStringLiteral("; ") + TranslateText(QStringLiteral("Esc bricht ab"));
         return text;
     }
+    if (tool == Tool::Zeiger &&
+        (pick.dragpoint || HandleUnderPointer(document_, host_.View(), pointerX_, pointerY_)))
+        return TranslateText(QStringLiteral(
+            "Ziehen Sie den Punkt; Pfeiltasten bewegen den Mauszeiger um ein Pixel"));
     if (tool == Tool::Zeiger)
         return TranslateText(QStringLiteral(
             "Klicken Sie ein Element an; Pfeiltasten verschieben es, Umschalt mal zehn"));

@@ -12,6 +12,13 @@ std::size_t LabelBytes(const Telemente& e) {
     return e.name ? (TextView(e.name).size() + 1) * sizeof(char16_t) : 0;
 }
 
+std::size_t PictureBytes(const dib& picture) {
+    if (!picture.poi)
+        return 0;
+    return static_cast<std::size_t>(DibInfoBytes(picture).size()) +
+           static_cast<std::size_t>(DibHeight(picture)) * static_cast<std::size_t>(picture.bytew);
+}
+
 std::size_t TextBytes(const std::optional<QString>& text) {
     return text ? static_cast<std::size_t>(text->capacity()) * sizeof(QChar) : 0;
 }
@@ -221,8 +228,39 @@ PictureReplaced::~PictureReplaced() {
 }
 
 std::size_t PictureReplaced::HeldBytes() const {
-    if (!other_.poi)
-        return 0;
-    return static_cast<std::size_t>(DibInfoBytes(other_).size()) +
-           static_cast<std::size_t>(DibHeight(other_)) * static_cast<std::size_t>(other_.bytew);
+    return PictureBytes(other_);
+}
+
+std::unique_ptr<ProjectOpened> ProjectOpened::Open(Work& work, ProjectData& read,
+                                                   const QString& fileName) {
+    std::unique_ptr<ProjectOpened> change(new ProjectOpened);
+    change->document_.Swap(read.document);
+    std::swap(change->picture_, read.picture);
+    change->scale_ = read.scale.value_or(work.scale);
+    change->shown_ = {OpenedSettings(read.settings), fileName};
+    change->Swap(work);
+    return change;
+}
+
+ProjectOpened::~ProjectOpened() {
+    FreeDib(picture_);
+}
+
+void ProjectOpened::Swap(Work& work) {
+    work.document.Swap(document_);
+    std::swap(work.picture, picture_);
+    std::swap(work.scale, scale_);
+    if (work.shownProject && work.showProject) {
+        ShownProject shown = work.shownProject();
+        work.showProject(shown_);
+        shown_ = std::move(shown);
+    }
+}
+
+std::size_t ProjectOpened::HeldBytes() const {
+    std::size_t bytes = PictureBytes(picture_) + TextBytes(scale_.einh) +
+                        TextBytes(shown_.fileName) + document_.elemente.amemsize();
+    for (std::uint32_t i = 0; i < document_.count(); ++i)
+        bytes += VertexBytes(document_[i]) + LabelBytes(document_[i]);
+    return bytes;
 }

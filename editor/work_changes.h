@@ -2,6 +2,8 @@
 
 #include "history.h"
 
+#include "files/project_file.h"
+
 #include <optional>
 #include <utility>
 #include <vector>
@@ -146,6 +148,30 @@ public:
 
 private:
     dib other_;
+};
+
+// Another project: the change holds the work not shown (elements, picture,
+// scale, display settings and file name) and swaps it with the shown one at
+// each undo and redo, so nothing is held twice.
+class ProjectOpened final : public Change {
+public:
+    // Shows the project read from fileName in place of the open work, which
+    // the change then holds. A file without a scale keeps the open scale.
+    static std::unique_ptr<ProjectOpened> Open(Work& work, ProjectData& read,
+                                               const QString& fileName);
+    ~ProjectOpened() override;
+    void Undo(Work& work) override { Swap(work); }
+    void Redo(Work& work) override { Swap(work); }
+    std::size_t HeldBytes() const override;
+
+private:
+    ProjectOpened() = default;
+    void Swap(Work& work);
+
+    TDocument document_;
+    dib picture_{};
+    Scale scale_;
+    ShownProject shown_;
 };
 
 // An element's label as the history keeps it.

@@ -58,11 +58,8 @@ public:
     }
 
     const char* NextStep(const Gesture& g) const override {
-        if (!g.inlinie)
-            return "Klicken Sie den Anfangspunkt an";
-        if (g.document.lastnr < 1)
-            return "Klicken Sie den Endpunkt an";
-        return "Klicken Sie, wo die Maßlinie liegen soll";
+        return StepOfThree(g, "Klicken Sie den Anfangspunkt an", "Klicken Sie den Endpunkt an",
+                           "Klicken Sie, wo die Maßlinie liegen soll");
     }
 
 private:

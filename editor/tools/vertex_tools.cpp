@@ -25,33 +25,27 @@ protected:
     virtual void Appended(Gesture&) const {}
 };
 
-class Path final : public VertexChain {
+// The path and the polygon: any number of vertices, ended by a right press.
+class OpenChain final : public VertexChain {
 public:
-    std::int32_t Kind() const override { return elStrecke; }
-    const char* NextStep(const Gesture& g) const override {
-        return g.inlinie ? "Klicken Sie den nächsten Punkt an; Rechtsklick beendet die Strecke"
-                         : "Klicken Sie den Anfangspunkt an";
-    }
-};
+    OpenChain(std::int32_t kind, const char* first, const char* next)
+        : kind_(kind), first_(first), next_(next) {}
+    std::int32_t Kind() const override { return kind_; }
+    const char* NextStep(const Gesture& g) const override { return g.inlinie ? next_ : first_; }
 
-class Polygon final : public VertexChain {
-public:
-    std::int32_t Kind() const override { return elPolygon; }
-    const char* NextStep(const Gesture& g) const override {
-        return g.inlinie ? "Klicken Sie den nächsten Eckpunkt an; Rechtsklick beendet das Polygon"
-                         : "Klicken Sie den ersten Eckpunkt an";
-    }
+private:
+    std::int32_t kind_;
+    const char* first_;
+    const char* next_;
 };
 
 class Angle final : public VertexChain {
 public:
     std::int32_t Kind() const override { return elAngle; }
     const char* NextStep(const Gesture& g) const override {
-        if (!g.inlinie)
-            return "Klicken Sie das Ende des ersten Schenkels an";
-        if (g.document.lastnr < 1)
-            return "Klicken Sie den Scheitelpunkt an";
-        return "Klicken Sie das Ende des zweiten Schenkels an";
+        return StepOfThree(g, "Klicken Sie das Ende des ersten Schenkels an",
+                           "Klicken Sie den Scheitelpunkt an",
+                           "Klicken Sie das Ende des zweiten Schenkels an");
     }
 
 protected:
@@ -67,12 +61,16 @@ protected:
 } // namespace
 
 const MeasuringTool& PathTool() {
-    static const Path tool;
+    static const OpenChain tool(
+        elStrecke, "Klicken Sie den Anfangspunkt an",
+        "Klicken Sie den nächsten Punkt an; Rechtsklick beendet die Strecke");
     return tool;
 }
 
 const MeasuringTool& PolygonTool() {
-    static const Polygon tool;
+    static const OpenChain tool(
+        elPolygon, "Klicken Sie den ersten Eckpunkt an",
+        "Klicken Sie den nächsten Eckpunkt an; Rechtsklick beendet das Polygon");
     return tool;
 }
 

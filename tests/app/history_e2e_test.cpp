@@ -10,11 +10,13 @@
 #include "tests/support/work_print.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace {
 
@@ -145,21 +147,103 @@ TEST_F(HistoryWindowTest, EscapeGuidanceCopyPasteAndTheLoupe) {
     EXPECT_EQ(Main().document.count(), 2u);
 }
 
-TEST_F(HistoryWindowTest, TheLoupeShowsPicturePixelsEightTimesLarger) {
+// Escape needs no focus on the surface: from a spin field or the results
+// list, which have no use for it, it still abandons the gesture.
+TEST_F(HistoryWindowTest, EscapeFromAFieldOrTheResultsListEndsTheGesture) {
+    TMainForm& m = Main();
+    for (QWidget* focus : std::initializer_list<QWidget*>{m.zoomed, m.ListView1}) {
+        SCOPED_TRACE(focus->objectName().toStdString());
+        Choose(m.PolygonBtn);
+        const std::uint32_t before = m.document.count();
+        Click(50, 50), Click(150, 50), Click(150, 120);
+        const int zoom = m.zoomed->value();
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Escape);
+        ASSERT_EQ(m.document.count(), before + 1);
+        EXPECT_EQ(VertexCount(m.document[before]), 4u); // closed as by a right press
+        EXPECT_EQ(m.zoomed->value(), zoom);
+        EXPECT_EQ(m.StatusBar1->currentMessage(),
+                  QStringLiteral("Klicken Sie den ersten Eckpunkt an"));
+    }
+}
+
+// Eight times the surface, until a picture pixel would be wider than 16
+// loupe pixels; zoomed in further, or with the picture hidden, the loupe
+// stays away.
+TEST_F(HistoryWindowTest, TheLoupeMagnifiesPicturePixelsUpToAWidthOfSixteen) {
     QImage picture(100, 100, QImage::Format_RGB32);
     picture.fill(Qt::white);
     picture.setPixel(20, 20, qRgb(255, 0, 0));
     ASSERT_TRUE(picture.save(TempPath("dot.png")));
     ASSERT_TRUE(Main().LadeBild(TempPath("dot.png")));
-    Main().zoomed->setValue(100);
-    const ViewTransform view = Main().View();
-    const QPoint pointer(view.ToSurfaceX(20), view.ToSurfaceY(20));
-    TLoupe probe(Main().PaintBox1);
-    probe.ShowAt(Main().di, view, pointer);
-    const int c = TLoupe::kSize / 2;
-    EXPECT_EQ(probe.Image().pixel(c, c), qRgb(255, 0, 0));
-    EXPECT_EQ(probe.Image().pixel(c + 3, c - 3), qRgb(255, 0, 0)); // one pixel is 8 wide
-    EXPECT_EQ(probe.Image().pixel(c + 8, c), qRgb(255, 255, 255));
+    struct Case {
+        int zoom;
+        int pixelWidth; // of one picture pixel in the loupe
+    };
+    for (const Case& c : {Case{100, 8}, Case{150, 12}, Case{400, 16}, Case{1000, 16}}) {
+        SCOPED_TRACE(c.zoom);
+        Main().zoomed->setValue(c.zoom);
+        const ViewTransform view = Main().View();
+        TLoupe probe(Main().PaintBox1);
+        probe.ShowAt(Main().di, view, QPoint(view.ToSurfaceX(20), view.ToSurfaceY(20)));
+        // The red pixel's run through the middle row of the loupe.
+        const int row = TLoupe::kSize / 2;
+        int red = 0;
+        for (int x = 0; x < TLoupe::kSize; ++x)
+            red += probe.Image().pixel(x, row) == qRgb(255, 0, 0);
+        EXPECT_EQ(red, c.pixelWidth);
+        EXPECT_EQ(probe.Image().pixel(TLoupe::kSize / 2, row), qRgb(255, 0, 0));
+    }
+
+    auto* loupe = Main().PaintBox1->findChild<TLoupe*>(QStringLiteral("Loupe"));
+    ASSERT_NE(loupe, nullptr);
+    Choose(Main().DimensionBtn);
+    struct Shown {
+        int zoom;
+        bool pictureShown;
+        bool loupeShown;
+    };
+    for (const Shown& c : {Shown{1000, true, true}, Shown{1600, true, false},
+                           Shown{1000, false, false}, Shown{100, true, true}}) {
+        SCOPED_TRACE(c.zoom);
+        Main().zoomed->setValue(c.zoom);
+        Main().ShowPicCheck->setChecked(c.pictureShown);
+        QTest::mouseMove(Main().PaintBox1, QPoint(60, 60));
+        QTest::mouseMove(Main().PaintBox1, QPoint(61, 60));
+        EXPECT_EQ(loupe->isVisible(), c.loupeShown);
+    }
+}
+
+// The keys go where the focus is, as from the keyboard.
+TEST_F(HistoryWindowTest, ArrowKeysReachTheSurfaceOnceAToolIsChosenButNotFromATextField) {
+    TMainForm& m = Main();
+    const auto key = [&](Qt::Key k) { QTest::keyClick(m.focusWidget(), k); };
+    Choose(m.RectBtn);
+    Click(50, 50), Click(120, 100);
+    Choose(m.ZeigerBtn);
+    Click(85, 50); // on its top side: selected
+    QTest::mouseMove(m.PaintBox1, QPoint(400, 400));
+    ASSERT_TRUE(m.document[0].selected);
+
+    m.zoomed->setFocus();
+    const int zoom = m.zoomed->value();
+    key(Qt::Key_Up);
+    EXPECT_EQ(m.zoomed->value(), zoom + 10) << "the field keeps its arrows";
+    EXPECT_DOUBLE_EQ(m.document[0].x1, 50);
+
+    Choose(m.ZeigerBtn); // choosing a tool: work on the surface
+    EXPECT_EQ(m.focusWidget(), m.PaintBox1);
+    const double pixel = 100.0 / m.zoomed->value(); // one surface pixel
+    key(Qt::Key_Right);
+    EXPECT_DOUBLE_EQ(m.document[0].x1, 50 + pixel);
+
+    m.ShowPicCheck->setFocus(); // a button left with the focus
+    key(Qt::Key_Down);
+    EXPECT_DOUBLE_EQ(m.document[0].y1, 50 + pixel);
+
+    m.zoomed->setFocus();
+    Click(300, 300); // a press on the surface takes the focus
+    EXPECT_EQ(m.focusWidget(), m.PaintBox1);
 }
 
 } // namespace

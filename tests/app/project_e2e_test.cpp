@@ -8,8 +8,8 @@
 #include "core/owned_text.h"
 #include "document/results_model.h"
 #include "document/setting_limits.h"
-#include "document/work_snapshot.h"
 #include "editor/label_dialogs.h"
+#include "tests/support/work_print.h"
 
 #include <QAction>
 #include <QFile>
@@ -200,8 +200,7 @@ TEST_F(ProjectTest, ADamagedOrMissingProjectChangesNothing) {
     m.zoomed->setValue(250);
     m.WidthEd->setValue(4);
     m.scale.einh = QStringLiteral("cm");
-    const WorkSnapshot before = SnapshotOf(m.document, m.scale);
-    const std::uint8_t* picture = m.di.pmi;
+    const QString before = WorkPrint(m.document, m.scale, &m.di);
     const QStringList results = ResultCells(*m.results);
 
     for (const auto& [file, message] :
@@ -210,10 +209,7 @@ TEST_F(ProjectTest, ADamagedOrMissingProjectChangesNothing) {
         messages.texts.clear();
         EXPECT_FALSE(m.openprojekt(TempPath(file)));
         EXPECT_EQ(messages.texts, QStringList{message});
-        const WorkSnapshot after = SnapshotOf(m.document, m.scale);
-        EXPECT_TRUE(after.SameElements(before));
-        EXPECT_TRUE(after.SameScale(before));
-        EXPECT_EQ(m.di.pmi, picture);
+        EXPECT_EQ(WorkPrint(m.document, m.scale, &m.di), before);
         EXPECT_EQ(m.zoomed->value(), 250);
         EXPECT_DOUBLE_EQ(m.WidthEd->value(), 4);
         EXPECT_EQ(ResultCells(*m.results), results);
@@ -240,6 +236,95 @@ TEST_F(ProjectTest, OpeningAProjectEndsAGestureInProgress) {
     Click(450, 350);
     EXPECT_EQ(Main().document.count(), 4u);
     EXPECT_EQ(VertexCount(Main().document[3]), 0u) << "no vertex lands on an opened element";
+}
+
+// Opening a project is one step: undo brings back the work before it, the
+// very picture, the scale, the settings and the title; redo opens it again.
+TEST_F(ProjectTest, OpeningAProjectIsOneStepThatUndoTakesBack) {
+    Draw();
+    Main().scale = {200, 5, QStringLiteral("m")};
+    Main().zoomed->setValue(150);
+    dialogs.saveAnswer = TempPath("plan.ver");
+    ASSERT_TRUE(Main().Projektspeichern1Click());
+    Stop();
+    Start();
+    TMainForm& m = Main();
+    ASSERT_TRUE(WritePicture(TempPath("photo.png"), 300, 200));
+    ASSERT_TRUE(m.LadeBild(TempPath("photo.png")));
+    Choose(m.RectBtn);
+    Click(20, 20), Click(90, 70);
+    m.scale = {3, 1, QStringLiteral("cm")};
+    m.WidthEd->setValue(1.5);
+    m.Shape1->SetBrushColor(0x0000FF00);
+    const QString before = WorkPrint(m.document, m.scale, &m.di);
+    const QStringList resultsBefore = ResultCells(*m.results);
+    const int zoomBefore = m.zoomed->value();
+    EXPECT_EQ(m.windowTitle(), QStringLiteral("Orvane Tarnivo 1.0")) << "no file to mark";
+
+    messages.answers = {MessageAnswer::No};
+    dialogs.openAnswer = TempPath("plan.ver");
+    ASSERT_TRUE(m.Projektffnen1Click());
+    EXPECT_EQ(messages.texts, QStringList{kQuestion});
+    const QString opened = WorkPrint(m.document, m.scale, &m.di);
+    const QStringList resultsOpened = ResultCells(*m.results);
+    EXPECT_EQ(m.windowTitle(), QStringLiteral("Orvane Tarnivo 1.0 - plan.ver"));
+    EXPECT_EQ(m.Rueckgaengig1->text(), QStringLiteral("Rückgängig: Projekt öffnen"));
+
+    m.Rueckgaengig1->trigger();
+    EXPECT_EQ(WorkPrint(m.document, m.scale, &m.di), before) << "the very picture, not a copy";
+    EXPECT_EQ(ResultCells(*m.results), resultsBefore);
+    EXPECT_DOUBLE_EQ(m.WidthEd->value(), 1.5);
+    EXPECT_EQ(m.Shape1->BrushColor(), 0x0000FF00u);
+    EXPECT_EQ(m.zoomed->value(), zoomBefore);
+    EXPECT_EQ(m.windowTitle(), QStringLiteral("Orvane Tarnivo 1.0"));
+
+    m.Wiederholen1->trigger();
+    EXPECT_EQ(WorkPrint(m.document, m.scale, &m.di), opened);
+    EXPECT_EQ(ResultCells(*m.results), resultsOpened);
+    EXPECT_EQ(m.zoomed->value(), 150);
+    EXPECT_EQ(m.windowTitle(), QStringLiteral("Orvane Tarnivo 1.0 - plan.ver"));
+    messages.texts.clear();
+    EXPECT_TRUE(Closes()) << "as opened: nothing to save";
+    EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+// The title marks changes since the save; undoing back to the save clears
+// the mark, undoing past it asks again before the work is given up.
+TEST_F(ProjectTest, UndoingPastTheSaveMakesTheWorkUnsavedAgain) {
+    TMainForm& m = Main();
+    ASSERT_TRUE(WritePicture(TempPath("photo.png"), 300, 200));
+    ASSERT_TRUE(m.LadeBild(TempPath("photo.png")));
+    EXPECT_EQ(m.windowTitle(), QStringLiteral("Orvane Tarnivo 1.0"))
+        << "a picture alone is in its file";
+    Draw();
+    dialogs.saveAnswer = TempPath("plan.ver");
+    ASSERT_TRUE(m.Projektspeichern1Click());
+    EXPECT_EQ(m.windowTitle(), QStringLiteral("Orvane Tarnivo 1.0 - plan.ver"));
+    Choose(m.RectBtn);
+    Click(200, 200), Click(260, 240);
+    EXPECT_EQ(m.windowTitle(), QStringLiteral("Orvane Tarnivo 1.0 - plan.ver*"));
+    m.Rueckgaengig1->trigger();
+    EXPECT_EQ(m.windowTitle(), QStringLiteral("Orvane Tarnivo 1.0 - plan.ver"));
+    messages.answers = {MessageAnswer::Yes};
+    m.Neu1->trigger();
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Wollen Sie wirklich neu anfangen?")})
+        << "the elements it removes are saved";
+    m.Rueckgaengig1->trigger();
+    m.Rueckgaengig1->trigger(); // past the save: the text label goes
+    ASSERT_EQ(m.document.count(), 3u);
+    EXPECT_EQ(m.windowTitle(), QStringLiteral("Orvane Tarnivo 1.0 - plan.ver*"));
+
+    messages.texts.clear();
+    messages.answers = {MessageAnswer::Cancel};
+    m.Neu1->trigger();
+    EXPECT_EQ(messages.texts, QStringList{kQuestion});
+    EXPECT_EQ(m.document.count(), 3u);
+    messages.answers = {MessageAnswer::Cancel};
+    EXPECT_FALSE(Closes());
+    m.Wiederholen1->trigger(); // forward to the save again
+    messages.texts.clear();
+    EXPECT_TRUE(Closes());
+    EXPECT_TRUE(messages.texts.isEmpty());
 }
 
 // A double-click on a project in the file manager starts the program with

@@ -223,6 +223,12 @@ TEST_F(ScanningTest, ASecondScanReplacesTheFirstAndStartsFromItsSettings) {
     Main().Rueckgaengig1Click();
     EXPECT_EQ(Main().di.poi, first);
     EXPECT_EQ(DibWidth(Main().di), 157);
+    // Unlike an opened picture, a scan is in no file: closing asks first.
+    messages.answers = {MessageAnswer::Cancel};
+    EXPECT_FALSE(Main().close());
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Die Messungen sind noch nicht "
+                                                         "gespeichert. Wollen Sie das Projekt "
+                                                         "speichern?")});
 }
 
 TEST_F(ScanningTest, CancellingTheOptionsDialogScansNothing) {

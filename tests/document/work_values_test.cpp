@@ -1,10 +1,6 @@
-// Values the window's fields take, the stored font size, and what counts as
-// changed work.
+// Values the window's fields take and the stored font size.
 #include "document/setting_limits.h"
 #include "document/stored_font.h"
-#include "document/work_snapshot.h"
-
-#include "element_builders.h"
 
 #include <gtest/gtest.h>
 
@@ -72,44 +68,6 @@ TEST(StoredFont, PixelHeightFromPointsAndBack) {
     EXPECT_EQ(FontPointSize(-15, 0), 0);
     for (std::int32_t size = 1; size < 200; ++size)
         EXPECT_EQ(FontPointSize(FontPixelHeight(size, 96), 96), size) << size;
-}
-
-TEST(WorkSnapshot, LookingAtTheWorkChangesNothingEditingItDoes) {
-    TDocument doc;
-    const Scale scale{1, 1, QStringLiteral("Pixel")};
-    AddVertices(doc, elPolygon, {{1, 2}, {3, 4}});
-    AddBox(doc, elText, 5, 5, 50, 0);
-    doc.SetLabel(1, u"Süd");
-    const WorkSnapshot saved = SnapshotOf(doc, scale);
-
-    // Selection, drag state, derived values, the working segment of a vertex
-    // list and the measured box of a text are not work.
-    doc[0].selected = true, doc[0].dragvert = true, doc[0].ox1 = 9;
-    doc[0].lang = 7, doc[0].flaeche = 8, doc[0].winkel = 9;
-    doc[0].x1 = 3, doc[0].y2 = 4;
-    doc[1].x2 = 80, doc[1].y2 = -3;
-    EXPECT_TRUE(SnapshotOf(doc, scale).SameElements(saved));
-
-    const auto changed = [&](auto edit) {
-        TDocument copy;
-        AddVertices(copy, elPolygon, {{1, 2}, {3, 4}});
-        AddBox(copy, elText, 5, 5, 50, 0);
-        copy.SetLabel(1, u"Süd");
-        EXPECT_TRUE(SnapshotOf(copy, scale).SameElements(saved));
-        edit(copy);
-        return !SnapshotOf(copy, scale).SameElements(saved);
-    };
-    EXPECT_TRUE(changed([](TDocument& d) { d.AppendVertex(0, 5, 6); }));
-    EXPECT_TRUE(changed([](TDocument& d) { d.elemente.at(0).vert->at(1).x = 3.5; }));
-    EXPECT_TRUE(changed([](TDocument& d) { d.SetLabel(1, u"Nord"); }));
-    EXPECT_TRUE(changed([](TDocument& d) { d[1].x1 = 6; }));
-    EXPECT_TRUE(changed([](TDocument& d) { d[0].x3 = 1; }));
-    EXPECT_TRUE(changed([](TDocument& d) { d.DeleteElement(0); }));
-    EXPECT_TRUE(changed([](TDocument& d) { d[0].typ = elStrecke; }));
-
-    EXPECT_TRUE(SnapshotOf(doc, scale).SameScale(saved));
-    EXPECT_FALSE(SnapshotOf(doc, {1, 2, QStringLiteral("Pixel")}).SameScale(saved));
-    EXPECT_FALSE(SnapshotOf(doc, {1, 1, QStringLiteral("m")}).SameScale(saved));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/image_library.h"
 #include "core/prompts.h"
 #include "editor/work_changes.h"
+#include "tests/document/element_builders.h"
 #include "tests/support/recording_prompts.h"
 #include "tests/support/work_print.h"
 
@@ -23,8 +24,14 @@ public:
     HistoryTest() : host(document, scale), editor(document, scale, picture, host, host) {
         scale.einh = QStringLiteral("Pixel");
         SetPrompts(&messages);
+        Work& work = editor.History().TheWork();
+        work.shownProject = [this] { return shown; };
+        work.showProject = [this](const ShownProject& project) { shown = project; };
     }
-    ~HistoryTest() override { SetPrompts(nullptr); }
+    ~HistoryTest() override {
+        SetPrompts(nullptr);
+        FreeDib(picture);
+    }
 
     void Press(int x, int y) { editor.PaintBox1MouseDown(Qt::LeftButton, x, y); }
     void Right() { editor.PaintBox1MouseDown(Qt::RightButton, 0, 0); }
@@ -48,12 +55,39 @@ public:
         for (std::uint32_t k = 0; k < document.count(); ++k)
             document[k].selected = k == i;
     }
-    std::string Print() const { return WorkPrint(document, scale, &picture).toStdString(); }
+    // Opens a project of one labelled rectangle on a picture of that width,
+    // with its own scale (when given) and settings, as the window does.
+    void OpenProject(int width, std::optional<Scale> stored, const QString& fileName) {
+        ProjectData read;
+        AddBox(read.document, elRect, width / 4, 5, width / 2, 40);
+        read.document.SetLabel(0, u"Keller");
+        read.picture = newdib(width, 20, 24, {}, 0);
+        read.scale = std::move(stored);
+        read.settings.lineWidth = width / 10.0;
+        read.settings.zoom = 250;
+        Changes changes;
+        changes.push_back(ProjectOpened::Open(editor.History().TheWork(), read, fileName));
+        editor.WorkReplaced();
+        editor.History().Record(QStringLiteral("Projekt öffnen"), std::move(changes));
+    }
+    void OpenPicture(int width) {
+        Changes changes;
+        changes.push_back(std::make_unique<PictureReplaced>(picture));
+        picture = newdib(width, 100, 24, {}, 0);
+        editor.History().Record(QStringLiteral("Bild öffnen"), std::move(changes));
+    }
+    std::string Print() const {
+        return (WorkPrint(document, scale, &picture) + QLatin1Char('\n') + shown.fileName +
+                QLatin1Char(' ') + QString::number(shown.settings.lineWidth) + QLatin1Char(' ') +
+                QString::number(shown.settings.zoom))
+            .toStdString();
+    }
     QUndoStack& Stack() { return editor.History().Stack(); }
 
     TDocument document;
     Scale scale;
     dib picture{};
+    ShownProject shown{{}, QStringLiteral("alt.ver")};
     ScriptedHost host;
     TEditor editor;
     RecordingPrompts messages;
@@ -153,10 +187,21 @@ TEST_F(HistoryTest, EveryKindOfChangeIsUndoneAndRedoneExactly) {
              t.messages.answers = {MessageAnswer::Yes};
              t.editor.Neu1Click();
          }},
+        {"opening a project with a scale", ThreeElements,
+         [](HistoryTest& t) {
+             t.OpenProject(400, Scale{120, 3, QStringLiteral("m")}, QStringLiteral("neu.ver"));
+         }},
+        {"opening a project without a scale",
+         [](HistoryTest& t) {
+             ThreeElements(t);
+             t.scale = {7, 2, QStringLiteral("cm")};
+             t.OpenPicture(64);
+         },
+         [](HistoryTest& t) { t.OpenProject(200, std::nullopt, QStringLiteral("ohne.ver")); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        editor.History().Clear();
+        Stack().clear();
         document.Clear();
         scale = {1.0, 1.0, QStringLiteral("Pixel")};
         if (c.prepare)
@@ -182,17 +227,17 @@ TEST_F(HistoryTest, RandomEditSequencesUndoToTheStartAndRedoToTheEnd) {
         SCOPED_TRACE(seed);
         std::mt19937 random(seed);
         const auto pick = [&](int n) { return static_cast<int>(random() % n); };
-        editor.History().Clear();
+        Stack().clear();
         document.Clear();
         scale = {1.0, 1.0, QStringLiteral("Pixel")};
         ThreeElements(*this);
-        editor.History().Clear();
+        Stack().clear();
         const std::string start = Print();
         std::vector<std::string> states{start};
         for (int step = 0; step < 25; ++step) {
             const int x = 20 + pick(400), y = 20 + pick(300);
             const std::uint32_t n = document.count();
-            switch (pick(10)) {
+            switch (pick(11)) {
             case 0:
                 Rect(x, y, x + 10 + pick(80), y + 10 + pick(60));
                 break;
@@ -244,6 +289,12 @@ TEST_F(HistoryTest, RandomEditSequencesUndoToTheStartAndRedoToTheEnd) {
                 break;
             case 8:
                 editor.Undo();
+                break;
+            case 9:
+                OpenProject(40 + pick(400),
+                            pick(2) ? std::nullopt
+                                    : std::optional<Scale>(Scale{2, 3, QStringLiteral("m")}),
+                            QString::number(step) + QStringLiteral(".ver"));
                 break;
             default:
                 if (pick(4) == 0) {
@@ -302,6 +353,30 @@ TEST_F(HistoryTest, ArrowKeysMoveThePointerOverAHandleOrWithAMeasuringTool) {
     EXPECT_EQ(host.pointerY, 10);
 }
 
+// The window follows each pointer step with a movement to where it went.
+TEST_F(HistoryTest, ARunOfArrowKeysStartedOnAHandleMovesThePointerPastIt) {
+    Rect(100, 100, 150, 130);
+    SelectOnly(0);
+    host.tool = Tool::Zeiger;
+    editor.PaintBox1MouseMove(152, 130); // 2 pixels beside the corner handle
+    EXPECT_EQ(
+        editor.Guidance(),
+        QStringLiteral("Ziehen Sie den Punkt; Pfeiltasten bewegen den Mauszeiger um ein Pixel"));
+    for (int k = 1; k <= 4; ++k) {
+        editor.ArrowKey(1, 0, false);
+        editor.PaintBox1MouseMove(152 + host.pointerX, 130);
+    }
+    EXPECT_EQ(host.pointerX, 4);
+    EXPECT_DOUBLE_EQ(document[0].x2, 150) << "the rectangle stays";
+    editor.PaintBox1MouseMove(400, 400); // moved by hand: a new run, off the handles
+    EXPECT_EQ(editor.Guidance(),
+              QStringLiteral(
+                  "Klicken Sie ein Element an; Pfeiltasten verschieben es, Umschalt mal zehn"));
+    editor.ArrowKey(1, 0, false);
+    EXPECT_DOUBLE_EQ(document[0].x2, 151);
+    EXPECT_EQ(host.pointerX, 4);
+}
+
 TEST_F(HistoryTest, UndoDuringAGestureTakesBackTheUnfinishedElementAndEscapeAsksNothing) {
     host.askForLabels = true;
     host.tool = Tool::Polygon;
@@ -343,7 +418,71 @@ TEST_F(HistoryTest, TheHistoryKeepsAThousandStepsAndHoldsAPictureOnce) {
     editor.Redo();
     EXPECT_EQ(picture.poi, opened.poi);
     editor.Undo();
-    editor.History().Clear(); // the step held the opened picture: it goes
+    Stack().clear(); // the step held the opened picture: it goes
+    EXPECT_EQ(DibBlocksInUse(), blocks);
+}
+
+TEST_F(HistoryTest, TheCleanPointGoesWithTheOldestStepsUntilTheNextSave) {
+    Rect(10, 10, 20, 20);
+    editor.History().SetClean();
+    SelectOnly(0);
+    host.tool = Tool::Zeiger;
+    editor.PaintBox1MouseMove(500, 500);
+    editor.ArrowKey(1, 0, false);
+    EXPECT_FALSE(editor.History().IsClean());
+    editor.Undo();
+    EXPECT_TRUE(editor.History().IsClean()) << "back at the save";
+    for (int k = 0; k < THistory::kLimit + 5; ++k) {
+        editor.History().Seal();
+        editor.ArrowKey(1, 0, false);
+    }
+    while (Stack().canUndo()) {
+        editor.Undo();
+        EXPECT_FALSE(editor.History().IsClean());
+    }
+    editor.History().SetClean();
+    EXPECT_TRUE(editor.History().IsClean());
+}
+
+// Pictures and documents given up are large: over the budget the oldest
+// steps go, the newest never, and the clean point moves with the steps kept.
+TEST_F(HistoryTest, OverItsBudgetTheHistoryLetsTheOldestStepsGo) {
+    const std::int64_t blocks = DibBlocksInUse();
+    OpenPicture(100);
+    const dib first = picture;
+    const std::size_t onePicture = editor.History().HeldBytes() + 30000; // 100 x 100 x 3
+    editor.History().SetByteBudget(onePicture * 5 / 2);
+    Rect(10, 10, 20, 20);
+    OpenPicture(100); // holds the first
+    editor.History().SetClean();
+    const std::string saved = Print();
+    OpenPicture(100); // holds the second
+    EXPECT_EQ(Stack().count(), 4);
+    OpenPicture(100); // holds the third: the oldest three steps go, the first picture too
+    EXPECT_EQ(Stack().count(), 2);
+    EXPECT_LE(editor.History().HeldBytes(), onePicture * 5 / 2);
+    EXPECT_EQ(DibBlocksInUse(), blocks + 3 * (first.pmih == first.poih ? 1 : 2));
+    EXPECT_FALSE(editor.History().IsClean());
+    editor.Undo();
+    editor.Undo();
+    EXPECT_FALSE(Stack().canUndo());
+    EXPECT_TRUE(editor.History().IsClean()) << "the saved point was kept";
+    EXPECT_EQ(Print(), saved);
+    EXPECT_EQ(document.count(), 1u) << "the rectangle stays, its step went";
+    editor.Redo();
+    editor.Redo();
+    EXPECT_FALSE(Stack().canRedo());
+
+    // A step larger than the budget alone still stays: it is the newest.
+    editor.History().SetByteBudget(1);
+    OpenPicture(10);
+    EXPECT_EQ(Stack().count(), 1);
+    editor.Undo();
+    EXPECT_EQ(DibWidth(picture), 100);
+    editor.Redo();
+    EXPECT_FALSE(editor.History().IsClean()) << "the saved point went";
+    Stack().clear();
+    FreeDib(picture);
     EXPECT_EQ(DibBlocksInUse(), blocks);
 }
 

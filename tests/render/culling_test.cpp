@@ -12,8 +12,8 @@
 #include "render/recording_canvas.h"
 
 #include "../document/element_builders.h"
+#include "tests/support/gui_application.h"
 
-#include <QGuiApplication>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -22,14 +22,6 @@
 #include <random>
 
 namespace {
-
-QGuiApplication& App() {
-    static int argc = 1;
-    static char name[] = "render_layer_tests";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-    return app;
-}
 
 // A document of every kind scattered over a wide field around the surface,
 // some selected, some labelled, lines chained and closed.
@@ -187,7 +179,7 @@ TEST(Culling, KeepsEveryCallThatCanShowAndTheDocumentComesOutTheSame) {
 }
 
 TEST(DragLayer, AFrameShowsTheMovingElementsOverAFullPassOfTheRest) {
-    App();
+    GuiApplication();
     dib picture = newdib(300, 200, 24, {}, 0);
     for (std::int64_t k = 0; k < std::int64_t(picture.bytew) * 200; ++k)
         picture.poi[k] = std::uint8_t(k * 7 % 251);

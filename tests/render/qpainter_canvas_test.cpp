@@ -1,8 +1,8 @@
 #include "render/font_mapping.h"
 #include "render/qpainter_canvas.h"
 #include "render/text_cache.h"
+#include "tests/support/gui_application.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
@@ -10,21 +10,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// Fonts need a GUI application; one for the whole test program.
-QGuiApplication& App() {
-    static int argc = 1;
-    static char name[] = "render_tests";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-    return app;
-}
-
-} // namespace
-
 TEST(QPainterCanvas, DrawsLinesBoxesAndFillsOnTheBackBuffer) {
-    App();
+    GuiApplication();
     QImage image(60, 40, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
@@ -48,7 +35,7 @@ TEST(QPainterCanvas, DrawsLinesBoxesAndFillsOnTheBackBuffer) {
 }
 
 TEST(QPainterCanvas, TextExtentFollowsTheFontAndTextIsDrawn) {
-    App();
+    GuiApplication();
     QImage image(200, 60, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -75,7 +62,7 @@ TEST(QPainterCanvas, TextExtentFollowsTheFontAndTextIsDrawn) {
 }
 
 TEST(QPainterCanvas, ShapesAndTurnedTextReachingInFromOutsideAreDrawn) {
-    App();
+    GuiApplication();
     QImage image(100, 100, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
@@ -149,7 +136,7 @@ int LargestDifference(const QImage& a, const QImage& b) {
 } // namespace
 
 TEST(QPainterCanvas, TurnedTextOnTheBackBufferLooksAsOnAPrinter) {
-    App();
+    GuiApplication();
     const QImage direct = DrawTurnedText(clBlack, false);
     const QImage again = DrawTurnedText(clBlack, false); // drawn from the kept rendering
     const QImage printed = DrawTurnedText(clBlack, true);
@@ -172,7 +159,7 @@ TEST(QPainterCanvas, TurnedTextOnTheBackBufferLooksAsOnAPrinter) {
 }
 
 TEST(QPainterCanvas, TurnedTextAtAVeryHighZoomIsDrawnWithoutKeepingItsPicture) {
-    App();
+    GuiApplication();
     CanvasFont font;
     font.height = -3000; // a label at zoom 20000
     font.escapement = 450;
