@@ -77,9 +77,8 @@ bool ReadOptionsFile(const QString& path, OptionsData& out) {
     return true;
 }
 
-bool WriteOptionsFile(const QString& path, const OptionsData& data) {
-    // Built in memory first (memory takes every byte, so the writes need no
-    // checks), then written in one piece.
+std::vector<std::uint8_t> OptionsBytes(const OptionsData& data) {
+    // Memory takes every byte, so the writes need no checks.
     MemorySink content;
     content.WriteInt32(data.language);
     content.WriteInt32(static_cast<std::int32_t>(data.scales.size()));
@@ -89,7 +88,12 @@ bool WriteOptionsFile(const QString& path, const OptionsData& data) {
         WriteFileString(content, row.wert);
         WriteFileString(content, row.einheit);
     }
-    return WriteFileAtomically(path, content.Bytes());
+    return content.Bytes();
+}
+
+bool WriteOptionsFile(const QString& path, const OptionsData& data) {
+    // Built in memory first, then written in one piece.
+    return WriteFileAtomically(path, OptionsBytes(data));
 }
 
 bool LoadOptions(OptionsData& out) {

@@ -52,6 +52,9 @@ bool ReadOptions(ByteSource& file, OptionsData& out);
 // be opened; out is then unchanged.
 bool ReadOptionsFile(const QString& path, OptionsData& out);
 
+// The bytes of the options layout holding data.
+std::vector<std::uint8_t> OptionsBytes(const OptionsData& data);
+
 // Replaces the file at path with data. The old file stays intact unless every
 // byte of the new one was written. False when the file could not be written.
 bool WriteOptionsFile(const QString& path, const OptionsData& data);

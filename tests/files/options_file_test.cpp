@@ -237,7 +237,7 @@ TEST_F(OptionsFileTest, UnwritableFolderFailsSilentlyAndKeepsTheOldFile) {
     ASSERT_EQ(chmod(QFile::encodeName(OptionsFolder()).constData(), 0555), 0);
     {
         AsOrdinaryUser user;
-        ASSERT_TRUE(user.Active());
+        SKIP_UNLESS_ORDINARY(user);
         EXPECT_FALSE(SaveOptions({2, {Plan, Foot}}));
     }
     EXPECT_EQ(ReadAll(OptionsPath()), before);
@@ -249,7 +249,7 @@ TEST_F(OptionsFileTest, FolderThatCannotBeCreatedFailsSilently) {
     ASSERT_EQ(chmod(QFile::encodeName(dataFolder.path()).constData(), 0555), 0);
     {
         AsOrdinaryUser user;
-        ASSERT_TRUE(user.Active());
+        SKIP_UNLESS_ORDINARY(user);
         EXPECT_FALSE(SaveOptions({1, {Plan}}));
     }
     EXPECT_FALSE(QDir(OptionsFolder()).exists());

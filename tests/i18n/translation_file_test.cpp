@@ -198,7 +198,7 @@ TEST_F(TranslationTest, UnwritableFolderFailsSilentlyAndKeepsTheOldFile) {
     ASSERT_EQ(chmod(path.constData(), 0555), 0);
     {
         AsOrdinaryUser user;
-        ASSERT_TRUE(user.Active());
+        SKIP_UNLESS_ORDINARY(user);
         EXPECT_EQ(TranslateText(QStringLiteral("Neu")), QStringLiteral("Neu"));
         SaveTranslation();
     }
@@ -296,7 +296,7 @@ TEST_F(TranslationTest, FileThatCannotBeReadIsNeverSavedOver) {
     ASSERT_EQ(chmod(path.constData(), 0), 0);
     {
         AsOrdinaryUser user;
-        ASSERT_TRUE(user.Active());
+        SKIP_UNLESS_ORDINARY(user);
         InitTranslation();
         EXPECT_FALSE(TranslationFileWritable());
         TranslateText(QStringLiteral("Übersetzen"));
