@@ -62,7 +62,6 @@ AtomicFileSink::AtomicFileSink(const QString& path) {
         return;
     if (exists) // the new file keeps the old one's permissions
         ::fchmod(fd_, old.st_mode & 07777);
-    buffer_.reserve(kGatherBytes);
 }
 
 AtomicFileSink::~AtomicFileSink() {

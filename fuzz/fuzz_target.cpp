@@ -19,15 +19,25 @@ const ReaderCheck& checked = *FindReaderCheck(TARNIVO_READER_CHECK);
 // The allocation limit of the input being read; 0 outside the check.
 std::atomic<std::size_t> ceiling = 0;
 
+// Reports through the sanitizers' channel, which stays open when the fuzzer
+// closes standard error (the decoders of Qt's plugins write to it), and stops:
+// the fuzzer keeps the input.
+[[noreturn]] void Finding(const char* what) {
+    __sanitizer_print_stack_trace();
+    __sanitizer_report_error_summary(what);
+    std::abort();
+}
+
 void CheckAllocation(const volatile void*, std::size_t bytes) {
     const std::size_t limit = ceiling.load(std::memory_order_relaxed);
     if (limit == 0 || bytes <= limit)
         return;
     ceiling = 0;
-    std::fprintf(stderr, "==%s== allocation of %zu bytes, beyond the %zu this input justifies\n",
-                 checked.name, bytes, limit);
-    __sanitizer_print_stack_trace();
-    std::abort();
+    char what[160];
+    std::snprintf(what, sizeof what,
+                  "%s: allocation of %zu bytes, beyond the %zu this input justifies", checked.name,
+                  bytes, limit);
+    Finding(what);
 }
 
 void IgnoreRelease(const volatile void*) {}
@@ -45,11 +55,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ceiling = checked.allocationLimit(size);
-    const std::string fault = checked.check({data, size});
+    const Verdict verdict = checked.check({data, size});
     ceiling = 0;
-    if (!fault.empty()) {
-        std::fprintf(stderr, "==%s== %s\n", checked.name, fault.c_str());
-        std::abort();
-    }
+    if (!verdict.fault.empty())
+        Finding((std::string(checked.name) + ": " + verdict.fault).c_str());
     return 0;
 }

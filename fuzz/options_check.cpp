@@ -3,10 +3,10 @@
 #include "core/byte_stream.h"
 #include "files/options_file.h"
 
-std::string CheckOptionsFile(std::span<const std::uint8_t> input) {
+Verdict CheckOptionsFile(std::span<const std::uint8_t> input) {
     MemorySource file(input);
     OptionsData read;
-    ReadOptions(file, read);
+    const bool whole = ReadOptions(file, read);
     // A row is four stored strings of at least their count each.
     if (read.scales.size() > input.size() / 16)
         return "more named scales than the file can hold";
@@ -18,5 +18,5 @@ std::string CheckOptionsFile(std::span<const std::uint8_t> input) {
         return "the saved options do not read as a whole";
     if (again.language != read.language || again.scales != read.scales)
         return "the saved options read back different";
-    return {};
+    return whole ? Verdict::Taken() : Verdict();
 }

@@ -6,6 +6,7 @@
 #include "core/picture_readers.h"
 #include "files/project_file.h"
 
+#include <QBuffer>
 #include <QImageReader>
 
 #include <algorithm>
@@ -13,9 +14,10 @@
 
 namespace {
 
-// Pictures are opened within 32 MB, so that a few bytes claiming a large
-// picture cost little, and Qt's decoders keep to the same.
-constexpr std::int64_t kBudget = std::int64_t(32) << 20;
+// Pictures are opened within 4 MB, so that a few bytes claiming a large
+// picture cost little (fuzzing tries many), and Qt's decoders keep to the
+// same.
+constexpr std::int64_t kBudget = std::int64_t(4) << 20;
 
 class QtDecoderLimit {
 public:
@@ -62,21 +64,38 @@ std::string CheckPicture(const dib& picture) {
     return {};
 }
 
+// The formats pictures come in: what ours read, and GIF and WebP through Qt.
+// Qt's other plugins (MNG, ICNS, TGA and more) are decoders of others, left
+// out of fuzzing.
+bool FormatChecked(const QByteArray& bytes, bool ours) {
+    if (ours)
+        return true;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QByteArray format = QImageReader::imageFormat(&buffer);
+    return format == "gif" || format == "webp";
+}
+
 } // namespace
 
 // Opens the bytes as a picture file through every reader: ours first with
 // Qt's behind them, and Qt's alone where ours would take the file.
-std::string CheckPictureFile(std::span<const std::uint8_t> input) {
+Verdict CheckPictureFile(std::span<const std::uint8_t> input) {
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(input.data()),
+                                                     qsizetype(input.size()));
+    const bool ours = SniffNativeFormat(bytes.left(16)) != NativeFormat::None;
+    if (!FormatChecked(bytes, ours))
+        return {};
+    bool opened = true;
     const MemoryBudgetOverride budget(kBudget);
     const QtDecoderLimit limit;
     const QString path = ScratchFile(QStringLiteral("picture"), input);
-    const QByteArray head(reinterpret_cast<const char*>(input.data()),
-                          qsizetype(std::min<std::size_t>(input.size(), 16)));
-    const bool ours = SniffNativeFormat(head) != NativeFormat::None;
     for (const PictureReaders readers : {PictureReaders::All, PictureReaders::QtOnly}) {
         if (readers == PictureReaders::QtOnly && !ours)
             break;
         dib picture = OpenDib(path, nullptr, readers);
+        opened = opened && picture.poi;
         std::string fault = picture.poi   ? CheckPicture(picture)
                             : picture.pmi ? "a refused picture holds a header"
                                           : std::string();
@@ -84,5 +103,5 @@ std::string CheckPictureFile(std::span<const std::uint8_t> input) {
         if (!fault.empty())
             return fault;
     }
-    return {};
+    return opened ? Verdict::Taken() : Verdict();
 }

@@ -3,6 +3,7 @@
 #include "core/byte_stream.h"
 #include "document/setting_limits.h"
 #include "files/project_file.h"
+#include "i18n/translateunit.h"
 
 #include <cmath>
 
@@ -39,12 +40,15 @@ std::string CheckRead(const ProjectData& data) {
 
 } // namespace
 
-std::string CheckProjectFile(std::span<const std::uint8_t> input) {
+Verdict CheckProjectFile(std::span<const std::uint8_t> input) {
+    // The messages of a refusal are looked up, never added to translate.dat.
+    static const bool readOnlyTable = (SetTranslationFileWritable(false), true);
+    (void)readOnlyTable;
     MemorySource file(input);
     ProjectData data;
     const ProjectResult read = ReadProject(file, data);
     if (!read.Ok())
-        return read.Message().isEmpty() ? "a refusal without a message" : std::string();
+        return read.Message().isEmpty() ? "a refusal without a message" : Verdict();
     if (std::string fault = CheckRead(data); !fault.empty())
         return fault;
 
@@ -57,5 +61,5 @@ std::string CheckProjectFile(std::span<const std::uint8_t> input) {
         return "the saved project does not open";
     if (Saved(again) != saved)
         return "the saved project reads back different";
-    return {};
+    return Verdict::Taken();
 }

@@ -13,9 +13,10 @@ namespace {
 constexpr std::size_t kMegabyte = std::size_t(1) << 20;
 
 // Pictures may decode to far more than their file: up to the memory budget
-// the picture check sets, plus what Qt's decoders take for their own rows.
+// of 4 MB the picture check sets, and Qt's decoders up to twice that at a
+// wider format.
 std::size_t PictureLimit(std::size_t) {
-    return 80 * kMegabyte;
+    return 12 * kMegabyte;
 }
 
 const std::array<ReaderCheck, 6> kChecks = {{

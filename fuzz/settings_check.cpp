@@ -52,12 +52,14 @@ Values Read(const SettingsStore& store) {
     Values v;
     for (const QString& group : kGroups) {
         for (const char* name : kNames) {
-            const QString key = QLatin1String(name);
-            v.texts.push_back(store.Text(group, key));
-            v.integers.push_back(store.Integer(group, key));
-            v.numbers.push_back(store.Number(group, key));
-            v.flags.push_back(store.Flag(group, key));
-            v.colours.push_back(store.Rgb(group, key));
+            // What Integer, Number, Flag and Rgb give: the text through the
+            // parser of each (one look-up instead of five keeps fuzzing fast).
+            const std::optional<QString> text = store.Text(group, QLatin1String(name));
+            v.texts.push_back(text);
+            v.integers.push_back(text ? ParseInteger(*text) : std::nullopt);
+            v.numbers.push_back(text ? ParseNumber(*text) : std::nullopt);
+            v.flags.push_back(text ? ParseFlag(*text) : std::nullopt);
+            v.colours.push_back(text ? ParseRgb(*text) : std::nullopt);
         }
         v.placements.push_back(store.Placement(group));
     }
@@ -81,7 +83,7 @@ std::string CheckValues(const Values& v) {
 
 // The file is read as the windows read it, then one value is written as the
 // windows write theirs: every other value must read the same afterwards.
-std::string CheckSettingsFile(std::span<const std::uint8_t> input) {
+Verdict CheckSettingsFile(std::span<const std::uint8_t> input) {
     const QString path = ScratchFile(QStringLiteral("Tarnivo.ini"), input);
     Values before;
     {
@@ -101,5 +103,5 @@ std::string CheckSettingsFile(std::span<const std::uint8_t> input) {
         return "the written value reads back different";
     if (Read(after) != before)
         return "writing one value changed others";
-    return {};
+    return Verdict::Taken(); // reading never fails
 }

@@ -10,7 +10,7 @@
 // from a device at once: both sources must agree, a failed read must leave
 // the text as it was, and a text read must be written back as the very bytes
 // it was read from.
-std::string CheckStoredStrings(std::span<const std::uint8_t> input) {
+Verdict CheckStoredStrings(std::span<const std::uint8_t> input) {
     QByteArray bytes(reinterpret_cast<const char*>(input.data()), qsizetype(input.size()));
     QBuffer device(&bytes);
     device.open(QIODevice::ReadOnly);
@@ -25,8 +25,12 @@ std::string CheckStoredStrings(std::span<const std::uint8_t> input) {
         const StringRead readB = ReadStoredString(fromDevice, b);
         if (readA != readB || a != b)
             return "memory and device read differently";
-        if (readA != StringRead::Ok)
-            return a == untouched ? std::string() : "a failed read changed the text";
+        if (readA != StringRead::Ok) {
+            if (a != untouched)
+                return "a failed read changed the text";
+            // Taken when every byte belonged to a string read.
+            return at == input.size() ? Verdict::Taken() : Verdict();
+        }
         MemorySink written;
         WriteFileString(written, a);
         const std::size_t length = written.Bytes().size();

@@ -40,7 +40,7 @@ bool SameTexts(const TranslationTable& a, const TranslationTable& b) {
 
 } // namespace
 
-std::string CheckTranslationFile(std::span<const std::uint8_t> input) {
+Verdict CheckTranslationFile(std::span<const std::uint8_t> input) {
     CountedPrompts prompts;
     Table read;
     const TranslationLoad load =
@@ -65,5 +65,5 @@ std::string CheckTranslationFile(std::span<const std::uint8_t> input) {
         return "the saved file reads back different";
     if (!SaveTranslationFile(savedPath, again.rows) || FileContents(savedPath) != saved)
         return "saving what was read back gives other bytes";
-    return {};
+    return load == TranslationLoad::Loaded ? Verdict::Taken() : Verdict();
 }
