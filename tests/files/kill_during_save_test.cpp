@@ -105,6 +105,10 @@ struct SaveKind {
     const char* leftovers;
 };
 
+void PrintTo(const SaveKind& kind, std::ostream* out) {
+    *out << kind.kind;
+}
+
 class KillDuringSave : public ::testing::TestWithParam<SaveKind> {
 protected:
     void SetUp() override {

@@ -24,6 +24,15 @@ std::map<std::string, Verdict> Replay(const ReaderCheck& check, const QString& f
 
 class ReaderCheckTest : public ::testing::TestWithParam<ReaderCheck> {};
 
+} // namespace
+
+// Test names and messages show the check by its name.
+void PrintTo(const ReaderCheck& check, std::ostream* out) {
+    *out << check.name;
+}
+
+namespace {
+
 TEST_P(ReaderCheckTest, SeedsMadeByOurWritersAreTakenAndReadBackEqual) {
     const auto verdicts = Replay(GetParam(), QStringLiteral(TARNIVO_SEED_CORPORA));
     EXPECT_FALSE(verdicts.empty()) << "no seeds";
