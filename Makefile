@@ -1,12 +1,13 @@
 # make test: install what is missing, build, run every test.
 # make run:  install what is missing, build, start the program.
+# make package: install what is missing, build, make the Debian package.
 # make fuzz: build the fuzz targets with clang and run each FUZZ_RUNS inputs.
 BUILD ?= build
 JOBS ?= 2
 CMAKE_FLAGS ?=
 FUZZ_RUNS ?= 100000
 
-.PHONY: all deps configure build test run bench sanitize fuzz format clean
+.PHONY: all deps configure build test run package bench sanitize fuzz format clean
 
 all: build
 
@@ -24,6 +25,9 @@ test: build
 
 run: build
 	./tools/run-program $(BUILD)/app/tarnivo
+
+package: build
+	cmake --build $(BUILD) --target package
 
 bench: build
 	./tools/run-benchmarks $(BUILD)

@@ -1,6 +1,7 @@
 #include "app_windows.h"
 
 #include "about_box.h"
+#include "dxf_export_form.h"
 #include "editor/label_dialogs.h"
 #include "editor/massstab_form.h"
 #include "i18n/translate_form.h"
@@ -17,6 +18,7 @@ template <typename Window> std::unique_ptr<Window> TarnivoWindows::Create() {
 TarnivoWindows::TarnivoWindows() {
     MainForm = Create<TMainForm>();
     AboutBox = Create<TAboutBox>();
+    DXFExportForm = Create<TDXFExportForm>();
     massstabForm = Create<TmassstabForm>();
     BezeichnungForm = Create<TBezeichnungForm>();
     NeigungForm = Create<TNeigungForm>();
@@ -27,6 +29,7 @@ TarnivoWindows::TarnivoWindows() {
     MainForm->SetNachkommaForm(NachkommaForm.get());
     MainForm->SetLabelDialogs(BezeichnungForm.get(), NeigungForm.get());
     MainForm->SetMassstabForm(massstabForm.get());
+    MainForm->SetDXFExportForm(DXFExportForm.get());
     MainForm->SetLanguageWindows(TranslateForm.get(), owned_);
     settings.push_back(MainFormSettings(*MainForm));
     settings.push_back(MassstabFormSettings(*massstabForm));

@@ -51,10 +51,8 @@ void TMainForm::BuildMenus() {
     LinienDXFfrCNCexportierenKreisbgenkeineSplines1 =
         Entry(datei, "LinienDXFfrCNCexportierenKreisbgenkeineSplines1",
               QStringLiteral("Linien als DXF für CNC exportieren (Kreisbögen, keine Splines)..."));
-    QAction* hiddenSeparator = datei->addSeparator();
-    for (QAction* hidden : {LinienalsSVGspeichern1, LinienalsDXFexportieren1,
-                            LinienDXFfrCNCexportierenKreisbgenkeineSplines1, hiddenSeparator})
-        hidden->setVisible(false);
+    datei->addSeparator();
+    LinienalsSVGspeichern1->setVisible(false);
     Druckereinrichten1 =
         Entry(datei, "Druckereinrichten1", QStringLiteral("Drucker einrichten..."));
     Drucken1 = Entry(datei, "Drucken1", QStringLiteral("Drucken mit Bild..."));
@@ -129,8 +127,6 @@ void TMainForm::BuildMenus() {
     // Entries whose commands are not wired yet stay visible but cannot be chosen.
     for (QAction* pending :
          {AlsBildspeichern1, AlsBildspeichernnurLinien1, MessergebnissealsCSVDateiexportieren1,
-          LinienalsSVGspeichern1, LinienalsDXFexportieren1,
-          LinienDXFfrCNCexportierenKreisbgenkeineSplines1, Drucken1, DruckenohneBild1,
-          Druckenimeingestellten11Mastab1, Scannen1, Scannerwhlen1})
+          LinienalsSVGspeichern1, Drucken1, DruckenohneBild1, Druckenimeingestellten11Mastab1})
         pending->setEnabled(false);
 }

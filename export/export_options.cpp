@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <limits>
+
 namespace {
 
 // An option naming a file to write, and the output written there.
@@ -14,11 +16,14 @@ struct FileOption {
     OutputWriter write;
 };
 
-// An option taking a whole number.
+// An option taking a whole number, from low to high.
 struct NumberOption {
     const char* name;
     const char* description;
     std::int32_t ExportOptions::*number;
+    std::int32_t low = std::numeric_limits<std::int32_t>::min();
+    std::int32_t high = std::numeric_limits<std::int32_t>::max();
+    const char* value = "N"; // the number's name in the help
 };
 
 const FileOption kFileOptions[] = {
@@ -27,6 +32,9 @@ const FileOption kFileOptions[] = {
     {"results", "The results list as shown: a row per line, cells joined by TAB, UTF-8.",
      &ExportOptions::results, WriteResultsText},
     {"project", "The work saved again as a project.", &ExportOptions::project, WriteProjectAgain},
+    {"dxf-arcs", "Lines, curves and ellipses as DXF for CNC, circular arcs only.",
+     &ExportOptions::dxfArcs, WriteDxfArcs},
+    {"emf", "Lines, curves and ellipses as an enhanced metafile.", &ExportOptions::emf, WriteEmf},
 };
 
 const NumberOption kNumberOptions[] = {
@@ -34,6 +42,10 @@ const NumberOption kNumberOptions[] = {
      &ExportOptions::decimalsLength},
     {"decimals-other", "Decimals of every other value and of the results (default 4).",
      &ExportOptions::decimalsOther},
+    {"divide", "Parts each curve of the DXF is cut into, 1 to 20 (default 4).",
+     &ExportOptions::divide, 1, 20},
+    {"zoom", "Zoom of the EMF in per cent, 10 to 30000 (default: the work's).",
+     &ExportOptions::zoom, 10, 30000, "Z"},
 };
 
 ParsedOptions Usage(const QString& problem) {
@@ -65,7 +77,7 @@ ParsedOptions ParseExportOptions(const QStringList& arguments) {
                           QStringLiteral("FILE")});
     for (const NumberOption& option : kNumberOptions)
         parser.addOption({QString::fromLatin1(option.name), QString::fromLatin1(option.description),
-                          QStringLiteral("N")});
+                          QString::fromLatin1(option.value)});
     parser.addPositionalArgument(QStringLiteral("INPUT"),
                                  QStringLiteral("A project file (.ver) or a picture file."));
 
@@ -100,6 +112,12 @@ ParsedOptions ParseExportOptions(const QStringList& arguments) {
         if (!ok)
             return Usage(QStringLiteral("--%1 takes a whole number, not '%2'.")
                              .arg(name, parser.value(name)));
+        if (options.*option.number < option.low || options.*option.number > option.high)
+            return Usage(QStringLiteral("--%1 takes a number from %2 to %3, not '%4'.")
+                             .arg(name)
+                             .arg(option.low)
+                             .arg(option.high)
+                             .arg(parser.value(name)));
     }
     const auto outputs = options.Outputs();
     for (std::size_t i = 0; i < outputs.size(); ++i)

@@ -14,3 +14,7 @@ bool WriteWorkJson(const OpenedWork& work, const ExportOptions& options, ByteSin
 bool WriteResultsText(const OpenedWork& work, const ExportOptions& options, ByteSink& file);
 // --project: the work saved again as a project.
 bool WriteProjectAgain(const OpenedWork& work, const ExportOptions& options, ByteSink& file);
+// --dxf-arcs: the line work as DXF for CNC, cut with --divide.
+bool WriteDxfArcs(const OpenedWork& work, const ExportOptions& options, ByteSink& file);
+// --emf: the line work as an enhanced metafile at --zoom, or the work's zoom.
+bool WriteEmf(const OpenedWork& work, const ExportOptions& options, ByteSink& file);

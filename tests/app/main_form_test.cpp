@@ -213,7 +213,8 @@ TEST_F(WindowTest, TheFirstProgramArgumentIsOpenedAsAPictureAtFirstShow) {
     EXPECT_EQ(DibWidth(Main().di), 400);
     EXPECT_TRUE(messages.texts.isEmpty());
 
-    // A project file is no picture: message 5, and the placeholder stays.
+    // A file not named as a project is taken as a picture: message 5, and the
+    // placeholder stays.
     QFile project(TempPath("work.prj"));
     ASSERT_TRUE(project.open(QIODevice::WriteOnly));
     project.write(QByteArray(64, '\0'));
