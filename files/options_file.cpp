@@ -57,13 +57,12 @@ bool ReadOptions(ByteSource& file, OptionsData& out) {
     return true;
 }
 
-bool ReadOptionsFile(const QString& path, OptionsData& out) {
+OptionsLoad ReadOptionsFile(const QString& path, OptionsData& out) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return OptionsLoad::Unreadable;
     DeviceSource source(file);
-    ReadOptions(source, out);
-    return true;
+    return ReadOptions(source, out) ? OptionsLoad::Loaded : OptionsLoad::Damaged;
 }
 
 std::vector<std::uint8_t> OptionsBytes(const OptionsData& data) {
@@ -85,7 +84,7 @@ bool WriteOptionsFile(const QString& path, const OptionsData& data) {
     return WriteFileAtomically(path, OptionsBytes(data));
 }
 
-bool LoadOptions(OptionsData& out) {
+OptionsLoad LoadOptions(OptionsData& out) {
     return ReadOptionsFile(GetProgramDir(false) + OptionsFileName, out);
 }
 
