@@ -1,6 +1,9 @@
 #include "memory_budget.h"
 
 #include <atomic>
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <string>
@@ -28,9 +31,30 @@ std::int64_t KernelAvailableBytes() {
 
 } // namespace
 
+std::optional<std::int64_t> ParseMemoryBudget(std::string_view text) {
+    std::int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [rest, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || value < 0)
+        return std::nullopt;
+    int shift = 0;
+    if (rest != end) {
+        const std::size_t unit = std::string_view("KMG").find(char(std::toupper(*rest)));
+        if (rest + 1 != end || unit == std::string_view::npos)
+            return std::nullopt;
+        shift = 10 * int(unit + 1);
+    }
+    if (value > (std::numeric_limits<std::int64_t>::max() >> shift))
+        return std::nullopt;
+    return value << shift;
+}
+
 std::int64_t AvailableMemoryBytes() {
     if (const std::int64_t set = overrideBytes.load(); set >= 0)
         return set;
+    if (const char* budget = std::getenv("TARNIVO_MEMORY_BUDGET"))
+        if (const auto bytes = ParseMemoryBudget(budget))
+            return *bytes;
     std::int64_t available = KernelAvailableBytes();
     if (available < 0) {
         const long pages = sysconf(_SC_AVPHYS_PAGES);

@@ -1,11 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 // Memory the system could give this process now without swapping it out:
 // what a picture of that many bytes has to fit into before anything is
-// allocated for it.
+// allocated for it. The environment variable TARNIVO_MEMORY_BUDGET, when set
+// to a byte count (a suffix K, M or G multiplies by 1024, 1024² or 1024³),
+// takes the place of the system's figure.
 std::int64_t AvailableMemoryBytes();
+
+// The byte count of a budget as TARNIVO_MEMORY_BUDGET writes it; nothing for
+// any other text.
+std::optional<std::int64_t> ParseMemoryBudget(std::string_view text);
 
 // True when a block of that many bytes is plausible to obtain now.
 bool FitsAvailableMemory(std::int64_t bytes);

@@ -9,7 +9,9 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -87,6 +89,15 @@ QImage::Format RowFormat(TIFF* tiff, QList<QRgb>& colors) {
 }
 
 // Qt's reader converts the resolution the same way.
+// Dots per metre of a resolution of perUnit dots per unit; 0 (none recorded)
+// for a value no picture header can hold, as a damaged file may give.
+std::int32_t DotsPerMeter(double perUnit, double unitsPerMeter) {
+    const double dots = perUnit * unitsPerMeter;
+    return std::isfinite(dots) && std::abs(dots) < std::numeric_limits<std::int32_t>::max()
+               ? qRound(dots)
+               : 0;
+}
+
 void ResolutionOf(TIFF* tiff, PictureLayout& layout) {
     float x = 0, y = 0;
     std::uint16_t unit = RESUNIT_INCH;
@@ -94,12 +105,10 @@ void ResolutionOf(TIFF* tiff, PictureLayout& layout) {
     if (!TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &x) ||
         !TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &y))
         return;
-    if (unit == RESUNIT_CENTIMETER) {
-        layout.dotsPerMeterX = qRound(x * 100);
-        layout.dotsPerMeterY = qRound(y * 100);
-    } else if (unit == RESUNIT_INCH) {
-        layout.dotsPerMeterX = qRound(x * (100 / 2.54));
-        layout.dotsPerMeterY = qRound(y * (100 / 2.54));
+    if (unit == RESUNIT_CENTIMETER || unit == RESUNIT_INCH) {
+        const double unitsPerMeter = unit == RESUNIT_CENTIMETER ? 100 : 100 / 2.54;
+        layout.dotsPerMeterX = DotsPerMeter(x, unitsPerMeter);
+        layout.dotsPerMeterY = DotsPerMeter(y, unitsPerMeter);
     }
 }
 

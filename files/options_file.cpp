@@ -57,18 +57,16 @@ bool ReadOptions(ByteSource& file, OptionsData& out) {
     return true;
 }
 
-bool ReadOptionsFile(const QString& path, OptionsData& out) {
+OptionsLoad ReadOptionsFile(const QString& path, OptionsData& out) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return OptionsLoad::Unreadable;
     DeviceSource source(file);
-    ReadOptions(source, out);
-    return true;
+    return ReadOptions(source, out) ? OptionsLoad::Loaded : OptionsLoad::Damaged;
 }
 
-bool WriteOptionsFile(const QString& path, const OptionsData& data) {
-    // Built in memory first (memory takes every byte, so the writes need no
-    // checks), then written in one piece.
+std::vector<std::uint8_t> OptionsBytes(const OptionsData& data) {
+    // Memory takes every byte, so the writes need no checks.
     MemorySink content;
     content.WriteInt32(data.language);
     content.WriteInt32(static_cast<std::int32_t>(data.scales.size()));
@@ -78,10 +76,15 @@ bool WriteOptionsFile(const QString& path, const OptionsData& data) {
         WriteFileString(content, row.wert);
         WriteFileString(content, row.einheit);
     }
-    return WriteFileAtomically(path, content.Bytes());
+    return content.Bytes();
 }
 
-bool LoadOptions(OptionsData& out) {
+bool WriteOptionsFile(const QString& path, const OptionsData& data) {
+    // Built in memory first, then written in one piece.
+    return WriteFileAtomically(path, OptionsBytes(data));
+}
+
+OptionsLoad LoadOptions(OptionsData& out) {
     return ReadOptionsFile(GetProgramDir(false) + OptionsFileName, out);
 }
 

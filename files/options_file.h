@@ -43,9 +43,18 @@ QString GetProgramDir(bool create);
 // no rows. Memory is reserved only for rows the remaining bytes can hold.
 bool ReadOptions(ByteSource& file, OptionsData& out);
 
-// Reads the file at path as ReadOptions does. False only when the file cannot
-// be opened; out is then unchanged.
-bool ReadOptionsFile(const QString& path, OptionsData& out);
+// How a read of the options file went.
+enum class OptionsLoad {
+    Loaded,    // the whole layout was there
+    Damaged,   // the file ends inside the layout; out holds what was read
+    Unreadable // missing or cannot be opened; out is unchanged
+};
+
+// Reads the file at path as ReadOptions does.
+OptionsLoad ReadOptionsFile(const QString& path, OptionsData& out);
+
+// The bytes of the options layout holding data.
+std::vector<std::uint8_t> OptionsBytes(const OptionsData& data);
 
 // Replaces the file at path with data. The old file stays intact unless every
 // byte of the new one was written. False when the file could not be written.
@@ -53,6 +62,6 @@ bool WriteOptionsFile(const QString& path, const OptionsData& data);
 
 // The options file in GetProgramDir: read at the main window's first show and
 // written after every language change and every numeric scale command. Both
-// fail silently (the results say whether they worked).
-bool LoadOptions(OptionsData& out);
+// fail silently for the user; the results tell the caller what happened.
+OptionsLoad LoadOptions(OptionsData& out);
 bool SaveOptions(const OptionsData& data);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
@@ -32,6 +33,28 @@ QString Key(const QString& group, const QString& name) {
 QByteArray FileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What earlier writes killed midway left beside the settings file.
+// - Qt guards each write with a lock file that names the process holding it.
+//   A lock whose process is gone is cleared by the next write; but one left
+//   empty (its process was killed right after creating it) names nobody and
+//   would hold every later write for half a minute. A living writer fills its
+//   lock within microseconds, so an empty one is abandoned.
+// - Qt names the new file after the settings file and six random letters for
+//   an instant before renaming it over the old one. The settings folder is the
+//   program's own, so such files are removed.
+void RemoveAbandonedWrites(const QString& path) {
+    const QFileInfo file(path);
+    const QString lock = path + QStringLiteral(".lock");
+    if (QFileInfo(lock).size() == 0)
+        QFile::remove(lock);
+    const QRegularExpression copy(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(file.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+    QDir folder = file.absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
+        if (copy.match(name).hasMatch())
+            folder.remove(name);
 }
 
 } // namespace
@@ -228,6 +251,7 @@ void SettingsStore::SetPlacement(const QString& group, const WindowPlacement& pl
 bool SettingsStore::Commit() {
     const QByteArray before = FileBytes(path_);
     QDir().mkpath(QFileInfo(path_).absolutePath());
+    RemoveAbandonedWrites(path_);
     settings_->sync();
     // Qt reports only the first fault: a damaged file read before hides a
     // failed write, so then the file itself tells whether it was replaced.

@@ -102,15 +102,15 @@ bool LoadTranslation() {
     return fileWritable;
 }
 
-void SaveTranslation() {
+bool SaveTranslation() {
     if (!fileWritable)
-        return;
+        return false;
     // A table filled before any load goes where a load would have read it.
     if (location.table.isEmpty())
         location = LocateTranslationTable(CurrentTranslationFolders());
     if (!location.folderToCreate.isEmpty())
         QDir().mkpath(location.folderToCreate);
-    SaveTranslationFile(location.table, table);
+    return SaveTranslationFile(location.table, table);
 }
 
 void SetTranslationFileWritable(bool writable) {

@@ -28,9 +28,10 @@ void DoneTranslation();
 // that added anything.
 bool LoadTranslation();
 
-// Writes the whole table to the file; fails silently, and does nothing after a
-// load that failed or while the file is kept read-only.
-void SaveTranslation();
+// Writes the whole table to the file; does nothing after a load that failed
+// or while the file is kept read-only. The user is told nothing; the result
+// says whether the file now holds the table.
+bool SaveTranslation();
 
 // False after a load that failed.
 bool TranslationFileWritable();

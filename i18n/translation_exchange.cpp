@@ -69,6 +69,11 @@ bool ReadExchangeLines(const QString& path, QStringList& lines, QString& error) 
         return false;
     }
     const QByteArray bytes = file.readAll();
+    // A read that broke off would import only the lines before the break.
+    if (file.error() != QFileDevice::NoError) {
+        error = path + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
     const auto encoding = QStringConverter::encodingForData(bytes);
     // The decoder drops the byte order mark.
     QStringDecoder decode(encoding.value_or(QStringConverter::System));

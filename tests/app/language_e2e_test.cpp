@@ -168,7 +168,7 @@ TEST_F(LanguageTest, ChoosingALanguageSavesAndNotifiesInTheNewLanguage) {
         EXPECT_TRUE(Main().English1->isChecked());
         EXPECT_FALSE(Main().Deutsch1->isChecked());
         OptionsData saved;
-        ASSERT_TRUE(ReadOptionsFile(OptionsPath(), saved));
+        ASSERT_EQ(ReadOptionsFile(OptionsPath(), saved), OptionsLoad::Loaded);
         EXPECT_EQ(saved.language, 1);
         EXPECT_EQ(saved.scales, scales);
     }

@@ -1,5 +1,6 @@
 #include "core/dib.h"
 #include "core/image_library.h"
+#include "core/memory_budget.h"
 
 #include <QStringList>
 
@@ -118,7 +119,15 @@ TEST(NewDib, RefusesWhatCannotBeAPicture) {
     EXPECT_EQ(newdib(5, -5, 24, {}, 0).poi, nullptr);
     EXPECT_EQ(newdib(5, 5, 2, {}, 0).poi, nullptr);
     EXPECT_EQ(newdib(5, 5, 0, {}, 0).poi, nullptr);
-    EXPECT_EQ(newdib(100000, 100000, 32, {}, 0).poi, nullptr); // 40 GB
+    {
+        const MemoryBudgetOverride sixteenGigabytes(std::int64_t(16) << 30);
+        EXPECT_EQ(newdib(100000, 100000, 32, {}, 0).poi, nullptr); // 40 GB
+        const MemoryBudgetOverride oneMegabyte(1 << 20);
+        EXPECT_EQ(newdib(2000, 1000, 8, {}, 0).poi, nullptr);
+        dib fits = newdib(500, 500, 8, {}, 0); // 250 KB
+        EXPECT_NE(fits.poi, nullptr);
+        FreeDib(fits);
+    }
     EXPECT_EQ(newdib(1 << 30, 1, 24, {}, 0).poi, nullptr);     // row beyond 2 GB
     EXPECT_EQ(DibBlocksInUse(), before);
 }

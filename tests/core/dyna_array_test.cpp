@@ -245,3 +245,16 @@ TEST_F(DynaArrayTest, ShrinkFailureLeavesTheArrayUnchanged) {
     EXPECT_TRUE(array.Delete(100));
     EXPECT_EQ(array.amemsize(), 400u);
 }
+
+#ifndef NDEBUG
+// Builds with asserts (make sanitize) stop at an index outside the array
+// instead of reading past its block.
+TEST(DynaArrayDeathTest, AnIndexOutsideTheArrayStopsWhereAssertsRun) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TDynaArray<Small> array;
+    array.Add()->value = 1;
+    EXPECT_DEATH(array.GetObject(1), "index");
+    EXPECT_DEATH(array.GetObject(-1), "index");
+    EXPECT_DEATH(array.at(1), "index < count_");
+}
+#endif

@@ -425,13 +425,15 @@ TEST_F(OpenDibFiles, DamagedFilesGiveNoPicture) {
 }
 
 TEST_F(OpenDibFiles, ClaimedSizesBeyondMemoryOrFileAreRefusedUpFront) {
-    ASSERT_TRUE(ResetPeakResident());
+    const bool measured = ResetPeakResident();
     const std::int64_t before = PeakResidentBytes();
     ExpectRefused(SaveBytes(BmpHeaderClaiming(100000, 100000), QStringLiteral("huge.bmp")));
     ExpectRefused(SaveBytes(PngHeaderClaiming(100000, 100000), QStringLiteral("huge.png")));
-    // 1 GB of pixels would fit this machine, but not a file of a few bytes.
+    // 1 GB of pixels would fit the budget, but not a file of a few bytes.
     ExpectRefused(SaveBytes(BmpHeaderClaiming(16000, 16000), QStringLiteral("tall.bmp")));
     ExpectRefused(SaveBytes(PngHeaderClaiming(16000, 16000), QStringLiteral("tall.png")));
+    if (!measured)
+        GTEST_SKIP() << "/proc/self/clear_refs cannot be written here: the peak stays unmeasured";
     EXPECT_LT(PeakResidentBytes() - before, std::int64_t(32) << 20);
 }
 
@@ -442,4 +444,40 @@ TEST(DecodedSizeBudget, LetsTheFileAccountForLargePictures) {
     EXPECT_FALSE(FileCanHoldPicture(std::int64_t(1) << 30, 1000));
     EXPECT_TRUE(FileCanHoldPicture(std::int64_t(1) << 30, 1 << 20));
     EXPECT_FALSE(FileCanHoldPicture(-1, 1 << 20));
+}
+
+TEST(MemoryBudget, TheEnvironmentTakesThePlaceOfTheSystemsFigure) {
+    const struct {
+        const char* text;
+        std::optional<std::int64_t> bytes;
+    } budgets[] = {
+        {"0", 0},
+        {"123456", 123456},
+        {"64G", std::int64_t(64) << 30},
+        {"512m", std::int64_t(512) << 20},
+        {"3K", 3072},
+        {"", std::nullopt},
+        {"-1G", std::nullopt},
+        {"12T", std::nullopt},
+        {"1GB", std::nullopt},
+        {" 5", std::nullopt},
+        {"9000000000G", std::nullopt}, // beyond 64 bits
+    };
+    for (const auto& b : budgets)
+        EXPECT_EQ(ParseMemoryBudget(b.text), b.bytes) << b.text;
+
+    const char* const suite = std::getenv("TARNIVO_MEMORY_BUDGET");
+    const std::string kept = suite ? suite : "";
+    setenv("TARNIVO_MEMORY_BUDGET", "5M", 1);
+    EXPECT_EQ(AvailableMemoryBytes(), 5 << 20);
+    {
+        const MemoryBudgetOverride scope(1000);
+        EXPECT_EQ(AvailableMemoryBytes(), 1000) << "a scope's budget comes first";
+    }
+    setenv("TARNIVO_MEMORY_BUDGET", "much", 1);
+    EXPECT_GT(AvailableMemoryBytes(), 0) << "unreadable: the system's figure";
+    if (suite)
+        setenv("TARNIVO_MEMORY_BUDGET", kept.c_str(), 1);
+    else
+        unsetenv("TARNIVO_MEMORY_BUDGET");
 }

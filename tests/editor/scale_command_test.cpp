@@ -45,7 +45,8 @@ protected:
 
     OptionsData FileContent() const {
         OptionsData read{-1, {}};
-        EXPECT_TRUE(ReadOptionsFile(GetProgramDir(false) + QStringLiteral("options.dat"), read));
+        EXPECT_EQ(ReadOptionsFile(GetProgramDir(false) + QStringLiteral("options.dat"), read),
+                  OptionsLoad::Loaded);
         return read;
     }
 

@@ -93,7 +93,7 @@ TEST(OptionsLayout, WritesLanguageCountAndFourStoredStringsPerRow) {
     EXPECT_EQ(file.readAll(), LayoutOf(5, {Plan, Foot, NamedScale{}}).bytes);
 
     OptionsData read;
-    ASSERT_TRUE(ReadOptionsFile(path, read));
+    ASSERT_EQ(ReadOptionsFile(path, read), OptionsLoad::Loaded);
     EXPECT_EQ(read.language, 5);
     EXPECT_EQ(read.scales, (std::vector<NamedScale>{Plan, Foot, NamedScale{}}));
 }
@@ -203,13 +203,13 @@ TEST_F(OptionsFileTest, WithoutADataFolderTheProgramFolderIsUsed) {
     EXPECT_EQ(ReadAll(programFolder.filePath(QStringLiteral("options.dat"))),
               LayoutOf(1, {Plan}).bytes);
     OptionsData read;
-    ASSERT_TRUE(LoadOptions(read));
+    ASSERT_EQ(LoadOptions(read), OptionsLoad::Loaded);
     EXPECT_EQ(read.scales, std::vector<NamedScale>{Plan});
 }
 
 TEST_F(OptionsFileTest, FirstRunFindsNoFileAndCreatesNoFolder) {
     OptionsData read{3, {Foot}};
-    EXPECT_FALSE(LoadOptions(read));
+    EXPECT_EQ(LoadOptions(read), OptionsLoad::Unreadable);
     EXPECT_EQ(read.language, 3);
     EXPECT_EQ(read.scales, std::vector<NamedScale>{Foot});
     EXPECT_FALSE(QDir(dataFolder.path() + QStringLiteral("/Orvane")).exists());
@@ -218,7 +218,7 @@ TEST_F(OptionsFileTest, FirstRunFindsNoFileAndCreatesNoFolder) {
 TEST_F(OptionsFileTest, SavedScalesComeBackInOrderAfterARestart) {
     ASSERT_TRUE(SaveOptions({1, {Plan, Foot, Plan}}));
     OptionsData read;
-    ASSERT_TRUE(LoadOptions(read));
+    ASSERT_EQ(LoadOptions(read), OptionsLoad::Loaded);
     EXPECT_EQ(read.language, 1);
     EXPECT_EQ(read.scales, (std::vector<NamedScale>{Plan, Foot, Plan}));
 
@@ -237,7 +237,7 @@ TEST_F(OptionsFileTest, UnwritableFolderFailsSilentlyAndKeepsTheOldFile) {
     ASSERT_EQ(chmod(QFile::encodeName(OptionsFolder()).constData(), 0555), 0);
     {
         AsOrdinaryUser user;
-        ASSERT_TRUE(user.Active());
+        SKIP_UNLESS_ORDINARY(user);
         EXPECT_FALSE(SaveOptions({2, {Plan, Foot}}));
     }
     EXPECT_EQ(ReadAll(OptionsPath()), before);
@@ -249,7 +249,7 @@ TEST_F(OptionsFileTest, FolderThatCannotBeCreatedFailsSilently) {
     ASSERT_EQ(chmod(QFile::encodeName(dataFolder.path()).constData(), 0555), 0);
     {
         AsOrdinaryUser user;
-        ASSERT_TRUE(user.Active());
+        SKIP_UNLESS_ORDINARY(user);
         EXPECT_FALSE(SaveOptions({1, {Plan}}));
     }
     EXPECT_FALSE(QDir(OptionsFolder()).exists());
@@ -273,7 +273,7 @@ TEST_F(OptionsFileTest, DamagedFileOnDiskLoadsWhatItHolds) {
     QDir().mkpath(OptionsFolder());
     WriteAll(OptionsPath(), LayoutOf(2, {Plan, Foot}).bytes.chopped(3));
     OptionsData read{0, {Foot, Foot}};
-    EXPECT_TRUE(LoadOptions(read)); // the file could be opened
+    EXPECT_EQ(LoadOptions(read), OptionsLoad::Damaged);
     EXPECT_EQ(read.language, 2);
     EXPECT_EQ(read.scales, std::vector<NamedScale>{Plan});
 }

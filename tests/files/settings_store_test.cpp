@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -256,7 +257,7 @@ TEST_F(SettingsStoreTest, AnUnwritableFolderKeepsTheOldFileWhole) {
         ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0555), 0);
         {
             AsOrdinaryUser user;
-            ASSERT_TRUE(user.Active());
+            SKIP_UNLESS_ORDINARY(user);
             SettingsStore store(Path());
             store.SetNumber(kMainFormGroup, QStringLiteral("WidthEd_Value"), 9);
             EXPECT_FALSE(store.Commit());
@@ -264,6 +265,21 @@ TEST_F(SettingsStoreTest, AnUnwritableFolderKeepsTheOldFileWhole) {
         chmod(QFile::encodeName(folder).constData(), 0755);
         EXPECT_EQ(Bytes(Path()), old);
     }
+}
+
+TEST_F(SettingsStoreTest, ALockLeftByAKilledSaveDoesNotHoldTheNextOne) {
+    // Qt's lock beside the file, as a save killed right after creating it
+    // leaves it: empty, naming no process. Qt itself would wait 30 s for it.
+    ASSERT_TRUE(Write(Path(), "[TMainForm]\nWidthEd_Value=2.5\n"));
+    ASSERT_TRUE(Write(Path() + QStringLiteral(".lock"), QByteArray()));
+    const auto start = std::chrono::steady_clock::now();
+    SettingsStore store(Path());
+    store.SetNumber(kMainFormGroup, QStringLiteral("WidthEd_Value"), 9);
+    EXPECT_TRUE(store.Commit());
+    // Far beyond any save, far below Qt's wait for the lock to grow stale.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(SettingsStore(Path()).Number(kMainFormGroup, QStringLiteral("WidthEd_Value")), 9);
+    EXPECT_FALSE(QFileInfo::exists(Path() + QStringLiteral(".lock")));
 }
 
 TEST_F(SettingsStoreTest, TheUsersFileLiesInTheConfigurationFolder) {

@@ -267,4 +267,20 @@ TEST(TranslationExchange, ImportStopsWhenTheTranslationsRunOut) {
     EXPECT_EQ(LineBreaksToBlanks(QStringLiteral("a\r\nb\nc")), QStringLiteral("a  b c"));
 }
 
+// An exchange file whose reading breaks off is refused with the reason, not
+// imported up to the break; a missing one names itself.
+TEST(TranslationExchange, ReadThatFailsIsReportedWithTheFileName) {
+    const QString missing = QDir::temp().filePath(QStringLiteral("no-such-outtrans.txt"));
+    // The process's own memory is open for reading, but its first page is
+    // never mapped, so the read fails.
+    const QString unreadable = QStringLiteral("/proc/self/mem");
+    for (const QString& path : {missing, unreadable}) {
+        QStringList lines{QStringLiteral("kept")};
+        QString error;
+        EXPECT_FALSE(ReadExchangeLines(path, lines, error)) << path.toStdString();
+        EXPECT_TRUE(error.startsWith(path + QStringLiteral(": "))) << error.toStdString();
+        EXPECT_EQ(lines, QStringList{QStringLiteral("kept")});
+    }
+}
+
 } // namespace

@@ -198,9 +198,9 @@ TEST_F(TranslationTest, UnwritableFolderFailsSilentlyAndKeepsTheOldFile) {
     ASSERT_EQ(chmod(path.constData(), 0555), 0);
     {
         AsOrdinaryUser user;
-        ASSERT_TRUE(user.Active());
+        SKIP_UNLESS_ORDINARY(user);
         EXPECT_EQ(TranslateText(QStringLiteral("Neu")), QStringLiteral("Neu"));
-        SaveTranslation();
+        EXPECT_FALSE(SaveTranslation());
     }
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(ReadFile(), before);
@@ -209,7 +209,7 @@ TEST_F(TranslationTest, UnwritableFolderFailsSilentlyAndKeepsTheOldFile) {
 
     // The table kept the change; the next save that succeeds writes it.
     ASSERT_EQ(chmod(path.constData(), 0755), 0);
-    SaveTranslation();
+    EXPECT_TRUE(SaveTranslation());
     InitTranslation();
     ASSERT_EQ(TranslationRowCount(), 2);
     EXPECT_EQ(TranslationSlot(1, 0), QStringLiteral("Neu"));
@@ -224,6 +224,7 @@ TEST_F(TranslationTest, SaveThatFailsMidwayKeepsTheOldFile) {
         FileSizeLimit limit(200);
         ASSERT_TRUE(limit.Applied());
         TranslateText(QStringLiteral("Wollen Sie wirklich neu anfangen?"));
+        EXPECT_FALSE(SaveTranslation());
     }
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(ReadFile(), before);
@@ -284,7 +285,7 @@ TEST_F(TranslationTest, FileThatCannotBeReadIsNeverSavedOver) {
         dyna::SetBlockAllocator(nullptr);
         EXPECT_FALSE(TranslationFileWritable());
         EXPECT_EQ(TranslateText(QStringLiteral("Übersetzen")), QStringLiteral("Übersetzen"));
-        SaveTranslation();
+        EXPECT_FALSE(SaveTranslation());
         EXPECT_EQ(ReadFile(), file.bytes) << refused;
     }
 
@@ -296,7 +297,7 @@ TEST_F(TranslationTest, FileThatCannotBeReadIsNeverSavedOver) {
     ASSERT_EQ(chmod(path.constData(), 0), 0);
     {
         AsOrdinaryUser user;
-        ASSERT_TRUE(user.Active());
+        SKIP_UNLESS_ORDINARY(user);
         InitTranslation();
         EXPECT_FALSE(TranslationFileWritable());
         TranslateText(QStringLiteral("Übersetzen"));

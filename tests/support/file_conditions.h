@@ -25,6 +25,12 @@ private:
     bool dropped;
 };
 
+// Ends the test as skipped, with the reason, where root cannot take another
+// identity (a container without the right to change users).
+#define SKIP_UNLESS_ORDINARY(user)                                                                 \
+    if (!(user).Active())                                                                          \
+    GTEST_SKIP() << "needs an ordinary user's file access; root here cannot change identity"
+
 // Files of the process cannot grow beyond limit bytes for the scope: writes
 // past it fail as on a full disk.
 class FileSizeLimit {
