@@ -57,6 +57,7 @@ TMainForm::TMainForm(QWidget* parent)
     WireEditor();
     WireLanguages();
     WireProject();
+    WireOutput();
     resize(904, 555 + menuBar()->sizeHint().height());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

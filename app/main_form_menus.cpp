@@ -51,9 +51,8 @@ void TMainForm::BuildMenus() {
     LinienDXFfrCNCexportierenKreisbgenkeineSplines1 =
         Entry(datei, "LinienDXFfrCNCexportierenKreisbgenkeineSplines1",
               QStringLiteral("Linien als DXF für CNC exportieren (Kreisbögen, keine Splines)..."));
-    QAction* hiddenSeparator = datei->addSeparator();
-    for (QAction* hidden : {LinienalsSVGspeichern1, LinienalsDXFexportieren1,
-                            LinienDXFfrCNCexportierenKreisbgenkeineSplines1, hiddenSeparator})
+    datei->addSeparator();
+    for (QAction* hidden : {LinienalsDXFexportieren1, LinienDXFfrCNCexportierenKreisbgenkeineSplines1})
         hidden->setVisible(false);
     Druckereinrichten1 =
         Entry(datei, "Druckereinrichten1", QStringLiteral("Drucker einrichten..."));
@@ -128,9 +127,7 @@ void TMainForm::BuildMenus() {
 
     // Entries whose commands are not wired yet stay visible but cannot be chosen.
     for (QAction* pending :
-         {AlsBildspeichern1, AlsBildspeichernnurLinien1, MessergebnissealsCSVDateiexportieren1,
-          LinienalsSVGspeichern1, LinienalsDXFexportieren1,
-          LinienDXFfrCNCexportierenKreisbgenkeineSplines1, Drucken1, DruckenohneBild1,
-          Druckenimeingestellten11Mastab1, Scannen1, Scannerwhlen1})
+         {LinienalsDXFexportieren1, LinienDXFfrCNCexportierenKreisbgenkeineSplines1, Scannen1,
+          Scannerwhlen1})
         pending->setEnabled(false);
 }

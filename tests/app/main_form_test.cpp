@@ -46,7 +46,11 @@ TEST_F(WindowTest, StartsWithAWhitePlaceholderAndNothingChosen) {
     EXPECT_TRUE(m.ShowPicCheck->isChecked());
     EXPECT_TRUE(m.Anzeigen1->isChecked());
     // Entries whose commands come later are there but cannot be chosen.
-    EXPECT_FALSE(m.MessergebnissealsCSVDateiexportieren1->isEnabled());
+    EXPECT_FALSE(m.Scannen1->isEnabled());
+    for (QAction* output : {m.AlsBildspeichern1, m.AlsBildspeichernnurLinien1,
+                            m.MessergebnissealsCSVDateiexportieren1, m.LinienalsSVGspeichern1,
+                            m.Drucken1, m.DruckenohneBild1, m.Druckenimeingestellten11Mastab1})
+        EXPECT_TRUE(output->isEnabled()) << output->objectName().toStdString();
     EXPECT_TRUE(m.Projektspeichern1->isEnabled());
     EXPECT_EQ(m.Projektspeichern1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     EXPECT_EQ(m.Projektffnen1->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
@@ -54,7 +58,8 @@ TEST_F(WindowTest, StartsWithAWhitePlaceholderAndNothingChosen) {
     EXPECT_TRUE(m.Numerisch1->isEnabled());
     EXPECT_TRUE(m.Lschen1->isEnabled());
     EXPECT_EQ(m.Lschen1->shortcut(), QKeySequence(Qt::Key_Delete));
-    EXPECT_FALSE(m.LinienalsSVGspeichern1->isVisible());
+    EXPECT_TRUE(m.LinienalsSVGspeichern1->isVisible());
+    EXPECT_FALSE(m.LinienalsDXFexportieren1->isVisible());
 }
 
 TEST_F(WindowTest, WheelScrollsBy20AndStopsAtTheEndWithoutRepainting) {
