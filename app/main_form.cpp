@@ -87,7 +87,7 @@ void TMainForm::FormCreate() {
     WidthEd->setValue(2.0);
     PfeillangEd->setValue(30.0);
     InitTranslation();
-    printer = std::make_unique<QPrinter>();
+    printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
 }
 
 // Completion of start-up at the first show only.

@@ -52,7 +52,8 @@ void TMainForm::BuildMenus() {
         Entry(datei, "LinienDXFfrCNCexportierenKreisbgenkeineSplines1",
               QStringLiteral("Linien als DXF für CNC exportieren (Kreisbögen, keine Splines)..."));
     datei->addSeparator();
-    for (QAction* hidden : {LinienalsDXFexportieren1, LinienDXFfrCNCexportierenKreisbgenkeineSplines1})
+    for (QAction* hidden :
+         {LinienalsDXFexportieren1, LinienDXFfrCNCexportierenKreisbgenkeineSplines1})
         hidden->setVisible(false);
     Druckereinrichten1 =
         Entry(datei, "Druckereinrichten1", QStringLiteral("Drucker einrichten..."));

@@ -240,8 +240,8 @@ std::unique_ptr<WindowSettings> MassstabFormSettings(TmassstabForm& form) {
 }
 
 std::unique_ptr<WindowSettings> PrintFormSettings(TPrintForm& form) {
-    auto settings =
-        std::make_unique<WindowSettings>(form, kPrintFormGroup, WindowSettings::Placement::StateOnly);
+    auto settings = std::make_unique<WindowSettings>(form, kPrintFormGroup,
+                                                     WindowSettings::Placement::StateOnly);
     for (QAbstractButton* choice : std::initializer_list<QAbstractButton*>{
              form.UseFullCheck, form.UserdefCheck, form.ZentrCheck, form.SverhCheck})
         settings->AddAlignment(choice);

@@ -3,8 +3,8 @@
 #include "shown_number_edit.h"
 
 #include "core/object_name.h"
-#include "document/length_units.h"
 #include "core/prompts.h"
+#include "document/length_units.h"
 #include "i18n/message_catalogue.h"
 
 #include <QCheckBox>

@@ -32,10 +32,9 @@ TrueScalePages ScalePages(OutputWork& output, const ExportOptions& options, QSiz
 
 // The tool's paper, in device pixels of its resolution.
 QPageLayout PaperOf(const ExportOptions& options) {
-    return QPageLayout(QPageSize(options.page),
-                       options.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF(kPdfMarginMm, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm),
-                       QPageLayout::Millimeter);
+    return QPageLayout(
+        QPageSize(options.page), options.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+        QMarginsF(kPdfMarginMm, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm), QPageLayout::Millimeter);
 }
 
 QSize PrintablePixels(const QPageLayout& layout) {
@@ -97,7 +96,8 @@ bool WritePrintPdf(OpenedWork& work, const ExportOptions& options, ByteSink& fil
         const bool withPicture = options.pdfMode == ExportOptions::PdfMode::Picture;
         // As the print layout dialog places it at first: the whole page at
         // the picture's proportions, centred.
-        const QRect placed = PlacePicture(QRect(QPoint(0, 0), page), output.Surface(), PrintChoices{});
+        const QRect placed =
+            PlacePicture(QRect(QPoint(0, 0), page), output.Surface(), PrintChoices{});
         drawn = DrawPages(pdf, 1, 1, [&](QPainter& painter, int) {
             RenderOnto(painter, placed, output, withPicture);
         });

@@ -40,10 +40,35 @@ void CopyElement(QXmlStreamReader& reader, QXmlStreamWriter& writer) {
     }
 }
 
+// Control characters other than tab and line breaks have no place in XML; a
+// label may hold them all the same. They become replacement characters.
+bool OutsideXml(char16_t c) {
+    return c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
+}
+
+QString XmlText(QString text) {
+    for (QChar& c : text)
+        if (OutsideXml(c.unicode()))
+            c = QChar::ReplacementCharacter;
+    return text;
+}
+
+QByteArray XmlBytes(QByteArray utf8) {
+    QByteArray clean;
+    clean.reserve(utf8.size());
+    for (const char c : utf8) {
+        if (OutsideXml(static_cast<unsigned char>(c)))
+            clean += "\xEF\xBF\xBD";
+        else
+            clean += c;
+    }
+    return clean;
+}
+
 // The drawing of a generated document: what its root holds besides the
 // generator's title, description and definitions.
 bool CopyDrawing(const QByteArray& svg, QXmlStreamWriter& writer) {
-    QXmlStreamReader reader(svg);
+    QXmlStreamReader reader(XmlBytes(svg));
     if (!reader.readNextStartElement() || reader.name() != QLatin1String("svg"))
         return false;
     while (reader.readNextStartElement()) {
@@ -114,7 +139,7 @@ bool WriteSvg(OutputWork& work, ByteSink& file) {
         writer.writeAttribute(QStringLiteral("id"), QStringLiteral("element-%1").arg(i + 1));
         const QString title = ElementTitle(work.document[i], names);
         if (!title.isEmpty())
-            writer.writeTextElement(QStringLiteral("title"), title);
+            writer.writeTextElement(QStringLiteral("title"), XmlText(title));
         if (!CopyDrawing(buffer.data(), writer))
             return false;
         writer.writeEndElement();

@@ -164,6 +164,8 @@ TEST(OutputRender, SvgHoldsEveryElementAsAGroupOfItsOwn) {
     TestWork w(240, 200);
     Sketch(w);
     w.document[0].selected = true;
+    // Labels may hold what XML cannot: it becomes a replacement character.
+    w.document.SetLabel(3, QString::fromUtf16(u"Flur\0Nord\x01", 10));
     OutputWork out = w.Output();
     MemorySink file;
     ASSERT_TRUE(WriteSvg(out, file));
@@ -207,6 +209,7 @@ TEST(OutputRender, SvgHoldsEveryElementAsAGroupOfItsOwn) {
                                 "element-6"}));
     EXPECT_TRUE(titles.contains(QStringLiteral("Abstand")));
     EXPECT_TRUE(titles.contains(QStringLiteral("Küche")));
+    EXPECT_TRUE(titles.contains(QString::fromUtf16(u"Polygon: Flur\uFFFDNord\uFFFD")));
     EXPECT_GT(drawings, 20);
     // Upright values and the label are text; turned values are outlines, as
     // on printers.
