@@ -361,7 +361,11 @@ void TMainForm::Beenen1Click() {
 }
 
 void TMainForm::Druckereinrichten1Click() {
-    QPrintDialog dialog(printer.get(), this);
+    RunPrinterSetup(this);
+}
+
+void TMainForm::RunPrinterSetup(QWidget* parent) {
+    QPrintDialog dialog(printer.get(), parent);
     dialog.setWindowTitle(TranslateText(QStringLiteral("Drucker einrichten")));
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
     // This sets the printer up and prints nothing: its button says so.

@@ -147,6 +147,8 @@ public:
     // Commands of the window itself.
     void Beenen1Click();
     void Druckereinrichten1Click();
+    // The printer set-up over parent, the window it was asked from.
+    void RunPrinterSetup(QWidget* parent);
     void berdasProgramm1Click();
 
     // Tool buttons and the options of the measuring tools.

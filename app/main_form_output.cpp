@@ -85,13 +85,18 @@ QString TMainForm::SuggestedFile(const QString& suffix) const {
 }
 
 bool TMainForm::AskPrinter(int pages) {
+    printer->setPrintRange(QPrinter::AllPages);
+    printer->setDocName(GetMessageText(13));
+    // Printing into a file suggests one beside the project.
+    const QString suggested = SuggestedFile(QStringLiteral("pdf"));
+    if (printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty() &&
+        !suggested.isEmpty())
+        printer->setOutputFileName(suggested);
     QPrintDialog dialog(printer.get(), this);
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |
                       (pages > 1 ? QAbstractPrintDialog::PrintPageRange
                                  : QAbstractPrintDialog::PrintDialogOptions()));
     dialog.setMinMax(1, std::max(pages, 1));
-    printer->setPrintRange(QPrinter::AllPages);
-    printer->setDocName(GetMessageText(13));
     return windowPrompts_->Run(dialog);
 }
 
@@ -115,7 +120,7 @@ void TMainForm::PrintPlaced(bool withPicture) {
         PrintForm->SetPicture(RenderToDib(work, withPicture ? Backdrop::Picture : Backdrop::White));
     }
     PrintForm->printablePage = [this] { return PrintablePage(printer.get()); };
-    PrintForm->printerSetup = [this] { Druckereinrichten1Click(); };
+    PrintForm->printerSetup = [this] { RunPrinterSetup(PrintForm); };
     const bool laidOut = windowPrompts_->Run(*PrintForm) && PrintForm->Missing().isEmpty();
     const PrintChoices choices = PrintForm->Choices();
     const QSize picture(DibWidth(PrintForm->Picture()), DibHeight(PrintForm->Picture()));
@@ -153,7 +158,7 @@ void TMainForm::Druckenimeingestellten11Mastab1Click() {
                                printer->resolution());
     };
     ScalePrintForm->layOut = layOut;
-    ScalePrintForm->printerSetup = [this] { Druckereinrichten1Click(); };
+    ScalePrintForm->printerSetup = [this] { RunPrinterSetup(ScalePrintForm); };
     if (!windowPrompts_->Run(*ScalePrintForm))
         return;
     const int ratio = ScalePrintForm->Ratio();

@@ -45,6 +45,7 @@ TScalePrintForm::TScalePrintForm(QWidget* parent) : QDialog(parent) {
     setMinimumWidth(380);
 
     connect(RatioBox, &QComboBox::currentIndexChanged, this, [this] { ShowPages(); });
+    connect(RatioBox, &QComboBox::activated, this, [this] { chosen_ = true; });
     connect(PrintSetupBtn, &QPushButton::clicked, this, [this] {
         if (printerSetup)
             printerSetup();
@@ -79,9 +80,29 @@ void TScalePrintForm::ShowPages() {
             .arg(FormatFixed(pages.drawing.width(), 1), FormatFixed(pages.drawing.height(), 1)));
     PagesLabel->setText(PagesText(pages));
     OkBtn->setEnabled(pages.Pages() <= kMaxPrintPages);
+    // The texts may need another line.
+    adjustSize();
+}
+
+void TScalePrintForm::OfferFittingRatio() {
+    if (chosen_ || !layOut)
+        return;
+    int within = 0;
+    for (const int ratio : kPrintRatios) {
+        const long long pages = layOut(ratio).Pages();
+        if (pages == 1) {
+            SetRatio(ratio);
+            return;
+        }
+        if (!within && pages > 0 && pages <= kMaxPrintPages)
+            within = ratio;
+    }
+    if (within)
+        SetRatio(within);
 }
 
 void TScalePrintForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    OfferFittingRatio();
     ShowPages();
 }

@@ -12,7 +12,9 @@ class QPushButton;
 
 // "Drucken im Maßstab": the reduction a print at the set scale is made at,
 // with the size the drawing takes on paper and the pages that makes on the
-// current printer. The dialog keeps its reduction for the next print.
+// current printer. Until the user chooses one, it offers the least reduction
+// that fits the drawing on one page; a reduction chosen is kept for the next
+// print.
 class TScalePrintForm : public QDialog {
 public:
     explicit TScalePrintForm(QWidget* parent = nullptr);
@@ -39,4 +41,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    // The least reduction that fits one page, else the least one within the
+    // page limit.
+    void OfferFittingRatio();
+
+    bool chosen_ = false; // the user chose a reduction
 };

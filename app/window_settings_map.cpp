@@ -245,7 +245,12 @@ std::unique_ptr<WindowSettings> PrintFormSettings(TPrintForm& form) {
     for (QAbstractButton* choice : std::initializer_list<QAbstractButton*>{
              form.UseFullCheck, form.UserdefCheck, form.ZentrCheck, form.SverhCheck})
         settings->AddAlignment(choice);
+    // The percentages come back as they were stored: neither follows the
+    // other meanwhile, or each showing would shift the width by a rounding.
+    // The show that follows derives the height from the width.
+    settings->Add([&form](const GroupValues&) { form.inedit = true; }, nullptr);
     settings->AddValue(form.BreitEdit);
     settings->AddValue(form.HochEdit);
+    settings->Add([&form](const GroupValues&) { form.inedit = false; }, nullptr);
     return settings;
 }

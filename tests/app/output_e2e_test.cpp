@@ -60,6 +60,7 @@ protected:
             if (auto* toScale = dynamic_cast<TScalePrintForm*>(&dialog)) {
                 ++layouts;
                 toScale->show();
+                offered = toScale->Ratio();
                 toScale->SetRatio(ratio);
                 scaleText = toScale->PagesLabel->text();
                 toScale->hide();
@@ -80,6 +81,7 @@ protected:
     int layouts = 0;
     int printDialogs = 0;
     int ratio = 1;
+    int offered = 0;
     QString scaleText;
 };
 
@@ -160,6 +162,7 @@ TEST_F(OutputTest, AtTheSetScaleAMetreIsTenMillimetresAtOneToHundred) {
     ScriptPrint(TempPath("scale.pdf"));
     Main().Druckenimeingestellten11Mastab1->trigger();
     EXPECT_EQ(layouts, 1);
+    EXPECT_EQ(offered, 50) << "the least reduction that fits the 10 × 5 m plan on A4";
     EXPECT_EQ(scaleText, QStringLiteral("Seiten: 1 (1 breit, 1 hoch)"));
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(' ').toStdString();
     ASSERT_EQ(PdfPageCount(TempPath("scale.pdf")), 1);

@@ -7,6 +7,7 @@
 #include "app/number_spin.h"
 #include "app/window_placement.h"
 #include "app/window_settings.h"
+#include "core/image_library.h"
 #include "document/results_model.h"
 #include "editor/massstab_form.h"
 #include "editor/shown_number_edit.h"
@@ -253,6 +254,21 @@ TEST_F(SettingsTest, ThePrintLayoutKeepsItsPercentagesButNotItsPosition) {
     EXPECT_TRUE(print.ZentrCheck->isChecked());
     EXPECT_EQ(print.pos(), centred);
     print.hide();
+}
+
+TEST_F(SettingsTest, ThePrintPercentagesDoNotCreepFromOneShowingToTheNext) {
+    for (int run = 0; run < 3; ++run) {
+        TPrintForm& print = *windows->PrintForm;
+        dib picture = newdib(1000, 500, 24, {}, 0);
+        print.SetPicture(picture);
+        print.printablePage = [] { return QSize(4800, 6800); };
+        print.show();
+        EXPECT_EQ(print.BreitEdit->value(), 50) << run;
+        EXPECT_EQ(print.HochEdit->value(), 17) << run;
+        print.hide();
+        Stop();
+        Start();
+    }
 }
 
 TEST_F(SettingsTest, DamagedSettingsStartWithDefaultsForTheBadValues) {
