@@ -1,10 +1,11 @@
 # make test: install what is missing, build, run every test.
 # make run:  install what is missing, build, start the program.
+# make package: install what is missing, build, make the Debian package.
 BUILD ?= build
 JOBS ?= 2
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test run bench sanitize format clean
+.PHONY: all deps configure build test run package bench sanitize format clean
 
 all: build
 
@@ -22,6 +23,9 @@ test: build
 
 run: build
 	./tools/run-program $(BUILD)/app/tarnivo
+
+package: build
+	cmake --build $(BUILD) --target package
 
 bench: build
 	./tools/run-benchmarks $(BUILD)

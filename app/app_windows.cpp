@@ -1,6 +1,7 @@
 #include "app_windows.h"
 
 #include "about_box.h"
+#include "dxf_export_form.h"
 #include "editor/label_dialogs.h"
 #include "editor/massstab_form.h"
 #include "i18n/translate_form.h"
@@ -20,6 +21,7 @@ TarnivoWindows::TarnivoWindows() {
     MainForm = Create<TMainForm>();
     PrintForm = Create<TPrintForm>();
     AboutBox = Create<TAboutBox>();
+    DXFExportForm = Create<TDXFExportForm>();
     massstabForm = Create<TmassstabForm>();
     BezeichnungForm = Create<TBezeichnungForm>();
     NeigungForm = Create<TNeigungForm>();
@@ -32,6 +34,7 @@ TarnivoWindows::TarnivoWindows() {
     MainForm->SetLabelDialogs(BezeichnungForm.get(), NeigungForm.get());
     MainForm->SetMassstabForm(massstabForm.get());
     MainForm->SetPrintForms(PrintForm.get(), ScalePrintForm.get());
+    MainForm->SetDXFExportForm(DXFExportForm.get());
     MainForm->SetLanguageWindows(TranslateForm.get(), owned_);
     settings.push_back(MainFormSettings(*MainForm));
     settings.push_back(PrintFormSettings(*PrintForm));

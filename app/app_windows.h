@@ -7,6 +7,7 @@
 
 class TMainForm;
 class TAboutBox;
+class TDXFExportForm;
 class TNachkommaForm;
 class TBezeichnungForm;
 class TNeigungForm;
@@ -31,6 +32,7 @@ struct TarnivoWindows {
     std::unique_ptr<TMainForm> MainForm;
     std::unique_ptr<TPrintForm> PrintForm;
     std::unique_ptr<TAboutBox> AboutBox;
+    std::unique_ptr<TDXFExportForm> DXFExportForm;
     std::unique_ptr<TmassstabForm> massstabForm;
     std::unique_ptr<TBezeichnungForm> BezeichnungForm;
     std::unique_ptr<TNeigungForm> NeigungForm;

@@ -11,6 +11,9 @@ int main(int argc, char* argv[]) {
     // window title.
     QApplication::setApplicationName(QStringLiteral("Tarnivo"));
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
+    // The menu entry of an installed program: the desktop shows its icon and
+    // name for the program's windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.orvane.Tarnivo"));
 
     // The interface is designed in German; Qt's own dialogs (open, print,
     // colour) follow it, and the language of the interface once it is known.

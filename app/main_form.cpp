@@ -8,6 +8,7 @@
 #include "number_spin.h"
 #include "paint_box.h"
 #include "picture_loading.h"
+#include "scanner/scanner_library.h"
 #include "results_list_selection.h"
 #include "view_navigator.h"
 #include "window_settings.h"
@@ -55,6 +56,9 @@ TMainForm::TMainForm(QWidget* parent)
         *ListView1, *results, [this](std::uint32_t element) { editor->SelectElement(element); });
     WireControls();
     WireEditor();
+    WireExports();
+    WireScanner();
+    WireHistory();
     WireLanguages();
     WireProject();
     WireOutput();
@@ -108,9 +112,10 @@ void TMainForm::FormShow() {
         TranslateWindows();
     scale.einh = GetMessageText(3);
     project_.saved.Remember(document, scale);
-    // Only the first argument counts, and always as a picture.
+    // Only the first argument counts: a project (a double-click on one in
+    // the file manager) or else a picture.
     if (commandLine.size() > 1)
-        LadeBild(commandLine.at(1));
+        OpenFromCommandLine(commandLine.at(1));
 }
 
 void TMainForm::FormDestroy() {
@@ -247,8 +252,7 @@ bool TMainForm::LadeBild(const QString& fileName) {
                                      MessageButtons::Ok);
         return false;
     }
-    FreeDib(di);
-    di = opened;
+    ReplacePicture(opened);
     project_.saved.PictureReplaced();
     const PictureFit fit = FitPicture(PaintBox1->width(), DibWidth(di));
     zoomed->setValue(fit.zoom);

@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <cstdint>
 #include <array>
 #include <memory>
 #include <vector>
@@ -45,8 +46,11 @@ class TNeigungForm;
 class TmassstabForm;
 class TPrintForm;
 class TScalePrintForm;
+class TDXFExportForm;
+class ScannerLibrary;
 class TTranslateForm;
 class TLanguageCommands;
+class TLoupe;
 class TViewNavigator;
 class ResultsListSelection;
 
@@ -70,13 +74,12 @@ public:
         PrintForm = layout;
         ScalePrintForm = toScale;
     }
+    void SetDXFExportForm(TDXFExportForm* form) { DXFExportForm = form; }
     // The translation editor and every window of the program, in the order of
     // creation, for the language menu and the translation at start-up.
     void SetLanguageWindows(TTranslateForm* translateForm, const QObjectList& applicationWindows);
     // Replaces the real modal dialogs (not owned; nullptr restores them).
-    void SetWindowPrompts(WindowPrompts* prompts) {
-        windowPrompts_ = prompts ? prompts : &dialogs_;
-    }
+    void SetWindowPrompts(WindowPrompts* prompts);
 
     // Start-up completion at the first show; later shows do nothing.
     void FormShow();
@@ -96,6 +99,13 @@ public:
     // adapt option, sizes arrows and labels to the new zoom. On failure the
     // message "Konnte das Bild nicht laden." is shown and nothing changes.
     bool LadeBild(const QString& fileName);
+
+    // Scanning: choosing the device, starting a scan (returns at once), and
+    // the finished picture arriving.
+    void Scannerwhlen1Click();
+    void Scannen1Click();
+    void WMUser2(std::uintptr_t wParam);
+    ScannerLibrary& Scanner() { return *scanner_; }
 
     // View handlers.
     void zoomedChange();
@@ -118,6 +128,10 @@ public:
     void SchriftumrandenumdieLesbarkeitzuverbessern1Click();
     void PfeillngeundSchriftgrebeimffneneinesBildesautomatischvoreinstellen1Click();
     void Anzeigen1Click();
+
+    // Exports of the line work (EMF, DXF for CNC).
+    void LinienalsDXFexportieren1Click();
+    void LinienDXFfrCNCexportierenKreisbgenkeineSplines1Click();
 
     // Project files. Saving asks for the file (SaveDialog3), opening asks
     // first whether unsaved work is to be saved, then for the file
@@ -170,11 +184,19 @@ public:
     std::int32_t HorizontalScroll() const override;
     std::int32_t VerticalScroll() const override;
     void SetScrollQuietly(std::int32_t horizontal, std::int32_t vertical) override;
-    void Numerisch() override { Numerisch1Click(); }
+    bool Numerisch() override;
+    bool ScaleLineShown() const override;
+    void SetScaleLineShown(bool shown) override;
+    void MovePointerBy(std::int32_t dx, std::int32_t dy) override;
     std::optional<QString> AskLabel(const QString& initial) override;
     std::optional<double> AskInclination(double initial) override;
 
     void Numerisch1Click();
+    // "Rückgängig" and "Wiederholen" of "Bearbeiten".
+    void Rueckgaengig1Click();
+    void Wiederholen1Click();
+    // "Lupe anzeigen" of "Einstellungen".
+    void Lupe1Click();
     void LoadOptions();
 
     // The language menu; the windows change at the next start.
@@ -189,8 +211,9 @@ public:
     // Width of the results list beside the surface.
     void SetResultsListWidth(int width);
 
-    // The program's arguments; the first after the program name is opened as
-    // a picture at the first show.
+    // The program's arguments; the first after the program name is opened at
+    // the first show, as a project when its name ends in ".ver", else as a
+    // picture.
     QStringList commandLine;
 
     // Document and view state.
@@ -281,6 +304,9 @@ public:
     QAction* Italiano1 = nullptr;
     QAction* bersetzen1 = nullptr;
     QAction* berdasProgramm1 = nullptr;
+    QAction* Rueckgaengig1 = nullptr;
+    QAction* Wiederholen1 = nullptr;
+    QAction* Lupe1 = nullptr;
     QAction* AnFensteranpassen1 = nullptr;
 
     std::unique_ptr<QPrinter> printer; // the process's current printer
@@ -291,7 +317,9 @@ public:
     TmassstabForm* massstabForm = nullptr;
     TPrintForm* PrintForm = nullptr;
     TScalePrintForm* ScalePrintForm = nullptr;
+    TDXFExportForm* DXFExportForm = nullptr;
     std::unique_ptr<TEditor> editor;
+    TLoupe* loupe = nullptr;
     std::unique_ptr<TLanguageCommands> languageCommands;
 
 protected:
@@ -299,6 +327,7 @@ protected:
     // Closing asks first when measurements would be lost.
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void customEvent(QEvent* event) override;
 
 private:
     void FormCreate();
@@ -311,6 +340,15 @@ private:
     std::vector<QToolButton*> ToolButtons() const;
     void Present();
     void WireEditor();
+    void WireExports();
+    void WireScanner();
+    // Undo and redo, the keys of the drawing surface, the status bar's
+    // guidance and the loupe.
+    void WireHistory();
+    void PointerEventDone(int x, int y);
+    void UpdateGuidance();
+    // Opening a picture as a step of the history, which keeps the old one.
+    void ReplacePicture(const dib& opened, const QString& step = QStringLiteral("Bild öffnen"));
     void WireLanguages();
     QToolButton* ButtonOf(Tool tool) const;
 
@@ -333,6 +371,7 @@ private:
     bool SaveWorkFirst(bool atRisk);
     // The work as saved to or opened from fileName: title and saved state.
     void RememberProject(const QString& fileName);
+    void OpenFromCommandLine(const QString& fileName);
 
     ProjectSession project_;
     DialogWindowPrompts dialogs_;
@@ -340,6 +379,7 @@ private:
     ModifierTracker modifiers_;
     DragLayer dragLayer_; // what a drag keeps of the picture and the still elements
     KeyState keys_;
+    std::unique_ptr<ScannerLibrary> scanner_;
     std::unique_ptr<TViewNavigator> navigator_;
     std::unique_ptr<ResultsListSelection> listSelection_;
 };

@@ -44,20 +44,23 @@ const std::array<std::pair<Tool, QToolButton * TMainForm::*>, 11> kToolButtons =
 } // namespace
 
 void TMainForm::WireEditor() {
-    editor = std::make_unique<TEditor>(document, scale, *this, *this);
+    editor = std::make_unique<TEditor>(document, scale, di, *this, *this);
     PaintBox1->onMouseDown = [this](Qt::MouseButton button, int x, int y,
                                     Qt::KeyboardModifiers mods) {
         keys_ = modifiers_.At(mods);
         editor->PaintBox1MouseDown(button, x, y);
+        PointerEventDone(x, y);
     };
     PaintBox1->onMouseMove = [this](int x, int y, Qt::KeyboardModifiers mods) {
         keys_ = modifiers_.At(mods);
         editor->PaintBox1MouseMove(x, y);
+        PointerEventDone(x, y);
     };
     PaintBox1->onMouseUp = [this](Qt::MouseButton button, int x, int y,
                                   Qt::KeyboardModifiers mods) {
         keys_ = modifiers_.At(mods);
         editor->PaintBox1MouseUp(button, x, y);
+        PointerEventDone(x, y);
     };
     connect(Neu1, &QAction::triggered, this, [this] { Neu1Click(); });
     connect(Kopieren1, &QAction::triggered, this, [this] { editor->Kopieren1Click(); });
@@ -111,14 +114,16 @@ void TMainForm::Grafisch1Click() {
     massstabBtnClick();
 }
 
-void TMainForm::Numerisch1Click() {
+bool TMainForm::Numerisch() {
     if (!massstabForm)
-        return;
-    const ScaleDialogValues values =
+        return false;
+    const std::optional<ScaleDialogValues> values =
         RunNumerisch(*massstabForm, scale, Anzeigen1->isChecked(),
-                     [this](QDialog& dialog) { windowPrompts_->Run(dialog); });
-    Anzeigen1->setChecked(values.showScaleLine);
+                     [this](QDialog& dialog) { return windowPrompts_->Run(dialog); });
+    if (values)
+        Anzeigen1->setChecked(values->showScaleLine);
     PaintBox1Paint();
+    return values.has_value();
 }
 
 // The language and the named scales of the options file, and the check mark

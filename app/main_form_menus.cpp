@@ -52,9 +52,6 @@ void TMainForm::BuildMenus() {
         Entry(datei, "LinienDXFfrCNCexportierenKreisbgenkeineSplines1",
               QStringLiteral("Linien als DXF für CNC exportieren (Kreisbögen, keine Splines)..."));
     datei->addSeparator();
-    for (QAction* hidden :
-         {LinienalsDXFexportieren1, LinienDXFfrCNCexportierenKreisbgenkeineSplines1})
-        hidden->setVisible(false);
     Druckereinrichten1 =
         Entry(datei, "Druckereinrichten1", QStringLiteral("Drucker einrichten..."));
     Drucken1 = Entry(datei, "Drucken1", QStringLiteral("Drucken mit Bild..."));
@@ -125,10 +122,4 @@ void TMainForm::BuildMenus() {
     QMenu* hilfe = menuBar()->addMenu(QStringLiteral("Hilfe"));
     hilfe->setObjectName(QStringLiteral("Hilfe1"));
     berdasProgramm1 = Entry(hilfe, "berdasProgramm1", QStringLiteral("Über das Programm"));
-
-    // Entries whose commands are not wired yet stay visible but cannot be chosen.
-    for (QAction* pending :
-         {LinienalsDXFexportieren1, LinienDXFfrCNCexportierenKreisbgenkeineSplines1, Scannen1,
-          Scannerwhlen1})
-        pending->setEnabled(false);
 }

@@ -3,6 +3,7 @@
 // given up, and the title that names the project.
 #include "main_form.h"
 
+#include "busy_cursor.h"
 #include "color_swatch.h"
 #include "number_spin.h"
 #include "picture_loading.h"
@@ -15,7 +16,6 @@
 #include "render/stored_label_font.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QSignalBlocker>
@@ -25,16 +25,6 @@
 namespace {
 
 const QString kProjectFilter = QStringLiteral("Vermessungsprojekt (*.ver)|*.ver");
-
-// Saving and opening a project with a picture of hundreds of megabytes takes
-// a moment: the pointer says so meanwhile.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 void ShowFailure(const ProjectResult& result) {
     CurrentPrompts().ShowMessage(result.Message(), QString(), MessageIcon::None,
@@ -136,6 +126,8 @@ bool TMainForm::openprojekt(const QString& fileName) {
     }
     TakeDocumentAndPicture(read, document, di);
     editor->WorkReplaced();
+    // The steps before refer to the work given up.
+    editor->History().Clear();
     project_.saved.PictureReplaced();
     ApplyProjectSettings(OpenedSettings(read.settings));
     if (read.scale)
@@ -143,6 +135,13 @@ bool TMainForm::openprojekt(const QString& fileName) {
     RememberProject(fileName);
     PaintBox1Paint();
     return true;
+}
+
+void TMainForm::OpenFromCommandLine(const QString& fileName) {
+    if (IsProjectFileName(fileName))
+        openprojekt(fileName);
+    else
+        LadeBild(fileName);
 }
 
 void TMainForm::RememberProject(const QString& fileName) {

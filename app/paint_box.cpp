@@ -1,5 +1,6 @@
 #include "paint_box.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -40,4 +41,17 @@ void TPaintBox::mouseReleaseEvent(QMouseEvent* event) {
     if (onMouseUp)
         onMouseUp(event->button(), event->position().toPoint().x(), event->position().toPoint().y(),
                   event->modifiers());
+}
+
+void TPaintBox::keyPressEvent(QKeyEvent* event) {
+    if (onKey && onKey(*event))
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void TPaintBox::leaveEvent(QEvent* event) {
+    if (onLeave)
+        onLeave();
+    QWidget::leaveEvent(event);
 }

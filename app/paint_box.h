@@ -20,12 +20,18 @@ public:
     std::function<void(Qt::MouseButton, int, int, Qt::KeyboardModifiers)> onMouseUp;
     // Called before painting when the buffer no longer fits the surface.
     std::function<void()> onStaleBuffer;
+    // A key pressed while the surface has the focus; true when it was taken.
+    std::function<bool(const QKeyEvent&)> onKey;
+    // The pointer left the surface.
+    std::function<void()> onLeave;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     const QImage* buffer_ = nullptr;

@@ -197,7 +197,7 @@ std::unique_ptr<WindowSettings> MainFormSettings(TMainForm& form) {
     for (QAction* check : {form.Anzeigen1, form.BezeichnungfrElementeeingebenlassen1,
                            form.Ergebnisslisteanzeigen1, form.NachMessungwiederdenZeigerauswhlen1,
                            form.PfeillngeundSchriftgrebeimffneneinesBildesautomatischvoreinstellen1,
-                           form.SchriftumrandenumdieLesbarkeitzuverbessern1})
+                           form.SchriftumrandenumdieLesbarkeitzuverbessern1, form.Lupe1})
         settings->AddChecked(check);
     settings->AddChecked(form.ShowPicCheck);
     // The list shows as its restored check mark says.

@@ -38,6 +38,24 @@ void TDocument::DeleteElement(std::uint32_t i) {
     }
 }
 
+std::optional<Telemente> TDocument::TakeElement(std::uint32_t i) {
+    if (i >= elemente.count())
+        return std::nullopt;
+    const Telemente taken = elemente.at(i);
+    // The list moves records as bytes and releases nothing they own.
+    if (!elemente.Delete(static_cast<std::int32_t>(i)))
+        return std::nullopt;
+    return taken;
+}
+
+bool TDocument::PutElement(std::uint32_t i, const Telemente& element) {
+    Telemente* slot = elemente.Insert(static_cast<std::int32_t>(i));
+    if (!slot)
+        return false;
+    *slot = element;
+    return true;
+}
+
 void TDocument::Clear() {
     for (std::uint32_t i = 0; i < elemente.count(); ++i)
         ReleaseElementContents(elemente.at(i));

@@ -4,6 +4,8 @@
 
 #include <QStringView>
 
+#include <optional>
+
 // The measurement document: the element list in creation order, which is also
 // the order of drawing, listing and hit testing. Every vertex list shares the
 // one cursor avert, so any vertex operation on any element moves it.
@@ -34,6 +36,14 @@ public:
 
     // Releases the label and the vertex list of element i, then removes it.
     void DeleteElement(std::uint32_t i);
+
+    // Removes element i and hands it over with what it owns; the caller
+    // releases it (ReleaseElementContents) or puts it back. Nothing when i is
+    // out of range or the list cannot shrink (nothing changes then).
+    std::optional<Telemente> TakeElement(std::uint32_t i);
+    // Puts a taken element back at index i (0 … count); false when out of
+    // memory, and the element stays the caller's.
+    bool PutElement(std::uint32_t i, const Telemente& element);
 
     // Releases every label and vertex list, then empties the list.
     void Clear();

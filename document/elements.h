@@ -8,6 +8,8 @@
 struct TVertex {
     double x;
     double y;
+
+    friend bool operator==(const TVertex&, const TVertex&) = default;
 };
 
 using TVertexList = TDynaArray<TVertex>;

@@ -256,6 +256,17 @@ bool OutlineHit(TDocument& document, std::uint32_t index, const ViewTransform& v
     }
 }
 
+bool HandleUnderPointer(const TDocument& document, const ViewTransform& view, std::int32_t X,
+                        std::int32_t Y) {
+    for (std::uint32_t i = 0; i < document.count(); ++i) {
+        // A shallow copy takes the marks a catch would leave.
+        Telemente probe = document[i];
+        if (probe.selected && CatchHandles(probe, view, X, Y))
+            return true;
+    }
+    return false;
+}
+
 bool PickAtPress(TDocument& document, const ViewTransform& view, std::int32_t X, std::int32_t Y,
                  const LabelMeasure& measure, PointerPick& pick) {
     pick.dragpoint = false;

@@ -57,6 +57,10 @@ std::optional<TVertex> fangpunkt(const TDocument& document, const ViewTransform&
 bool OutlineHit(TDocument& document, std::uint32_t index, const ViewTransform& view, std::int32_t X,
                 std::int32_t Y, const LabelMeasure& measure);
 
+// Whether a press of the pointer tool at (X, Y) would catch a handle.
+bool HandleUnderPointer(const TDocument& document, const ViewTransform& view, std::int32_t X,
+                        std::int32_t Y);
+
 // A press of the pointer tool: catches the handles of selected elements, or
 // else selects at most one element by its outline. Returns whether the caller
 // has to repaint (always, unless a handle was caught).

@@ -3,36 +3,12 @@
 // the live offset point of a distance.
 #include "editor.h"
 
-#include "render/canvas.h"
-#include "render/primitives.h"
-
-#include "i18n/message_catalogue.h"
+#include "measuring_tool.h"
 
 #include <utility>
 #include <vector>
 
 namespace {
-
-// Points 1 … 3 and the vertices of one element, to show it displaced and put
-// it back exactly as it was.
-struct ElementPlace {
-    double x1, y1, x2, y2, x3, y3;
-    std::vector<TVertex> vertices;
-};
-
-ElementPlace SavePlace(const Telemente& e) {
-    ElementPlace place{e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, {}};
-    for (std::uint32_t k = 0; k < VertexCount(e); ++k)
-        place.vertices.push_back(VertexAt(e, k));
-    return place;
-}
-
-void RestorePlace(Telemente& e, const ElementPlace& place) {
-    e.x1 = place.x1, e.y1 = place.y1, e.x2 = place.x2, e.y2 = place.y2, e.x3 = place.x3,
-    e.y3 = place.y3;
-    for (std::uint32_t k = 0; k < place.vertices.size() && k < VertexCount(e); ++k)
-        e.vert->at(k) = place.vertices[k];
-}
 
 // Displacement of an element move: the integer pointer difference times 100,
 // divided by the zoom.
@@ -53,18 +29,20 @@ void TEditor::DisplaceElement(std::uint32_t i, double dx, double dy) {
 }
 
 void TEditor::PaintBox1MouseMove(std::int32_t X, std::int32_t Y) {
+    pointerX_ = X;
+    pointerY_ = Y;
     const ViewTransform view = host_.View();
     if (pick.inmove) {
         if (static_cast<std::uint32_t>(pick.moveobj) >= document_.count())
             return;
         const auto i = static_cast<std::uint32_t>(pick.moveobj);
-        const ElementPlace place = SavePlace(document_[i]);
+        const ElementPlace place = ElementPlace::Of(document_[i]);
         DisplaceElement(i, MoveDelta(X, pick.movex, view.zoom),
                         MoveDelta(Y, pick.movey, view.zoom));
         const std::uint32_t moving[] = {i};
         host_.RepaintDragged(moving);
         movedOnTop_ = true;
-        RestorePlace(document_[i], place);
+        place.ApplyTo(document_[i]);
         lastMoveX_ = X;
         lastMoveY_ = Y;
         return;
@@ -74,65 +52,22 @@ void TEditor::PaintBox1MouseMove(std::int32_t X, std::int32_t Y) {
         host_.Repaint();
         return;
     }
-    if (host_.ToolDown() == Tool::Text) {
-        const DrawingSettings settings = host_.Settings();
-        host_.DrawFeedback([&](Canvas& canvas) {
-            SelectScaledLabelFont(canvas, settings, view);
-            const QString text = GetMessageText(7);
-            const std::int32_t h = canvas.TextExtent(text).height();
-            mytextout(canvas, settings, X, Y - h, text);
-        });
+    const MeasuringTool* tool = MeasuringToolFor(host_.ToolDown());
+    if (tool && tool->Previews()) {
+        tool->Follow(gesture_, X, Y);
         return;
     }
     if (pick.dragpoint) {
         DragHandles(X, Y);
         return;
     }
-    if (inlinie) {
-        const Tool tool = host_.ToolDown();
-        if ((tool != Tool::Dimension && tool != Tool::Schraeg) || document_.lastnr < 1) {
-            DrawRubberBand(X, Y);
-        } else if (HasLastElement()) {
-            // Third phase of a distance: the offset point follows the pointer
-            // exactly, without snapping or constraints.
-            Telemente& last = document_[LastIndex()];
-            last.x3 = view.ToPictureX(X);
-            last.y3 = view.ToPictureY(Y);
-            host_.Repaint();
-        }
-    }
-}
-
-void TEditor::DrawRubberBand(std::int32_t X, std::int32_t Y) {
-    const ViewTransform view = host_.View();
-    const DrawingSettings settings = host_.Settings();
-    const KeyState keys = host_.Keys();
-    const Tool tool = host_.ToolDown();
-    tempx = view.ToPictureX(X);
-    tempy = view.ToPictureY(Y);
-    SnapUnlessCtrl(X, Y, tempx, tempy);
-    if (tool == Tool::Circle || tool == Tool::Rect) {
-        if (keys.leftCtrl)
-            ApplySquare(tempx, tempy);
-    } else {
-        LockAxes(tool, tempx, tempy);
-    }
-    const CanvasPoint from = ToSurface(view, startx, starty);
-    const CanvasPoint to = ToSurface(view, tempx, tempy);
-    host_.DrawFeedback([&](Canvas& canvas) {
-        SelectElementPen(canvas, settings, view);
-        if (tool == Tool::Circle || tool == Tool::Rect) {
-            canvas.SetBrushStyle(BrushStyle::Clear);
-            if (tool == Tool::Rect)
-                canvas.Rectangle(from.x, from.y, to.x, to.y);
-            else
-                canvas.Ellipse(from.x, from.y, to.x, to.y);
-            canvas.SetBrushStyle(BrushStyle::Solid);
-        } else {
-            canvas.MoveTo(from.x, from.y);
-            canvas.LineTo(to.x, to.y);
-        }
-    });
+    if (!gesture_.inlinie)
+        return;
+    // A gesture pending under the pointer or the hand still shows its line.
+    if (tool)
+        tool->Follow(gesture_, X, Y);
+    else
+        gesture_.DrawBand(Gesture::Band::Line, PointRule::None, X, Y);
 }
 
 // Handles are set from their start positions, never accumulated.
@@ -173,6 +108,29 @@ void TEditor::DragHandles(std::int32_t X, std::int32_t Y) {
     host_.RepaintDragged(moving);
 }
 
+// Ends a move, a handle drag or a pan as a release where the pointer last
+// was would: what the surface shows stays. The caller repaints.
+void TEditor::EndDrags() {
+    movedOnTop_ = false;
+    if (pick.inmove) {
+        pick.inmove = false;
+        const auto i = static_cast<std::uint32_t>(pick.moveobj);
+        if (i < document_.count()) {
+            auto before = ElementsPlaced::Before(document_, {i});
+            const std::int32_t zoom = host_.View().zoom;
+            DisplaceElement(i, MoveDelta(lastMoveX_, pick.movex, zoom),
+                            MoveDelta(lastMoveY_, pick.movey, zoom));
+            RecordPlaces("Verschieben", std::move(before));
+        }
+    }
+    if (pick.dragpoint) {
+        pick.dragpoint = false;
+        RecordPlaces("Punkt verschieben", std::move(dragBefore_));
+        dragBefore_.clear();
+    }
+    inhand = false;
+}
+
 void TEditor::PaintBox1MouseUp(Qt::MouseButton, std::int32_t X, std::int32_t Y) {
     if (pick.inmove) {
         pick.inmove = false;
@@ -180,8 +138,10 @@ void TEditor::PaintBox1MouseUp(Qt::MouseButton, std::int32_t X, std::int32_t Y) 
         if (static_cast<std::uint32_t>(pick.moveobj) >= document_.count())
             return;
         const std::int32_t zoom = host_.View().zoom;
-        DisplaceElement(static_cast<std::uint32_t>(pick.moveobj), MoveDelta(X, pick.movex, zoom),
-                        MoveDelta(Y, pick.movey, zoom));
+        const auto i = static_cast<std::uint32_t>(pick.moveobj);
+        auto before = ElementsPlaced::Before(document_, {i});
+        DisplaceElement(i, MoveDelta(X, pick.movex, zoom), MoveDelta(Y, pick.movey, zoom));
+        RecordPlaces("Verschieben", std::move(before));
         // The last movement showed the element where the pointer was then,
         // drawn over the others; the release shows where it is stored now, in
         // list order.
@@ -195,6 +155,8 @@ void TEditor::PaintBox1MouseUp(Qt::MouseButton, std::int32_t X, std::int32_t Y) 
     }
     if (pick.dragpoint) {
         pick.dragpoint = false;
+        RecordPlaces("Punkt verschieben", std::move(dragBefore_));
+        dragBefore_.clear();
         host_.Repaint();
     }
 }

@@ -75,8 +75,15 @@ public:
     virtual std::int32_t VerticalScroll() const = 0;
     virtual void SetScrollQuietly(std::int32_t horizontal, std::int32_t vertical) = 0;
 
-    // The numeric scale command (dialog, options file, repaint).
-    virtual void Numerisch() = 0;
+    // The scale dialog (options file, repaint); whether it was confirmed, and
+    // so the scale taken.
+    virtual bool Numerisch() = 0;
+    // The check mark of "Anzeigen": the reference line is shown.
+    virtual bool ScaleLineShown() const = 0;
+    virtual void SetScaleLineShown(bool shown) = 0;
+
+    // Moves the mouse pointer by whole surface pixels.
+    virtual void MovePointerBy(std::int32_t dx, std::int32_t dy) = 0;
 };
 
 // The editor's modal dialogs. Unconfirmed dialogs give no value.

@@ -1,66 +1,36 @@
-// Presses on the drawing surface: the dispatch by tool, the measuring
-// gestures of single presses, the right-button press, text labels and the
-// label prompt after a finished measurement.
+// Presses on the drawing surface: the dispatch by tool to the pointer, the
+// hand and the measuring tools' handlers, and the right-button press.
 #include "editor.h"
 
-#include <cmath>
+#include "measuring_tool.h"
 
-std::int32_t ElementKindOfTool(Tool tool) {
-    switch (tool) {
-    case Tool::Angle:
-        return elAngle;
-    case Tool::Polygon:
-        return elPolygon;
-    case Tool::Strecke:
-        return elStrecke;
-    case Tool::Massstab:
-        return elMassstab;
-    case Tool::Dimension:
-    case Tool::Schraeg:
-        return elDimension;
-    case Tool::Circle:
-        return elCircle;
-    case Tool::Rect:
-        return elRect;
-    default:
-        return -1;
-    }
-}
-
-bool IsLineTool(Tool tool) {
-    switch (tool) {
-    case Tool::Massstab:
-    case Tool::Dimension:
-    case Tool::Schraeg:
-    case Tool::Polygon:
-    case Tool::Strecke:
-    case Tool::Angle:
-        return true;
-    default:
-        return false;
-    }
-}
+#include "i18n/translateunit.h"
 
 namespace {
 
-bool IsVertexKind(std::int32_t kind) {
-    return kind == elAngle || kind == elPolygon || kind == elStrecke;
-}
-
-bool IsDistanceTool(Tool tool) {
-    return tool == Tool::Dimension || tool == Tool::Schraeg;
-}
+// Arrow keys in a run fold into one step under this key.
+constexpr int kNudgeKey = 1;
 
 } // namespace
 
-TEditor::TEditor(TDocument& document, Scale& scale, EditorHost& host, EditorPrompts& prompts)
-    : document_(document), scale_(scale), host_(host), prompts_(prompts) {}
+TEditor::TEditor(TDocument& document, Scale& scale, dib& picture, EditorHost& host,
+                 EditorPrompts& prompts)
+    : document_(document), host_(host), prompts_(prompts),
+      history_(Work{document, scale, picture, [&host] { return host.ScaleLineShown(); },
+                    [&host](bool shown) { host.SetScaleLineShown(shown); }},
+               [&host] { host.Repaint(); }),
+      gesture_(document, scale, host, prompts) {
+    gesture_.history = &history_;
+}
 
 TEditor::~TEditor() {
     ReleaseCopy();
 }
 
 void TEditor::PaintBox1MouseDown(Qt::MouseButton button, std::int32_t X, std::int32_t Y) {
+    history_.Seal();
+    pointerX_ = X;
+    pointerY_ = Y;
     if (button == Qt::RightButton)
         RightPress();
     else
@@ -73,6 +43,16 @@ void TEditor::NormalPress(std::int32_t X, std::int32_t Y) {
         const bool repaint = PickAtPress(document_, host_.View(), X, Y, host_.MeasureLabel(), pick);
         lastMoveX_ = X;
         lastMoveY_ = Y;
+        dragBefore_.clear();
+        if (pick.dragpoint) {
+            std::vector<std::uint32_t> dragged;
+            for (std::uint32_t i = 0; i < document_.count(); ++i) {
+                const Telemente& e = document_[i];
+                if (e.dragvert || e.dragit1 || e.dragit2 || e.dragit3 || e.dragit4)
+                    dragged.push_back(i);
+            }
+            dragBefore_ = ElementsPlaced::Before(document_, dragged);
+        }
         if (repaint)
             host_.Repaint();
         return;
@@ -85,214 +65,88 @@ void TEditor::NormalPress(std::int32_t X, std::int32_t Y) {
         ooffy = host_.VerticalScroll();
         return;
     }
-    if (inlinie) {
-        ContinueGesture(X, Y);
+    const MeasuringTool* handler = MeasuringToolFor(tool);
+    if (!handler)
         return;
-    }
-    if (tool == Tool::Text) {
-        PlaceTextLabel(X, Y);
-        return;
-    }
-    if (ElementKindOfTool(tool) >= 0)
-        StartGesture(X, Y);
-}
-
-void TEditor::StartGesture(std::int32_t X, std::int32_t Y) {
-    const ViewTransform view = host_.View();
-    inlinie = true;
-    startx = view.ToPictureX(X);
-    starty = view.ToPictureY(Y);
-    document_.lastnr = 0;
-    // The start point always snaps, whatever keys are held.
-    if (const auto snapped = fangpunkt(document_, view, X, Y)) {
-        startx = snapped->x;
-        starty = snapped->y;
-    }
-}
-
-// Square and circle: the shorter extent wins, the direction is kept.
-void TEditor::ApplySquare(double& x, double& y) const {
-    const double dx = std::fabs(x - startx);
-    const double dy = std::fabs(y - starty);
-    if (dy >= dx)
-        y = y > starty ? starty + dx : starty - dx;
+    if (gesture_.inlinie)
+        handler->Continue(gesture_, X, Y);
     else
-        x = x > startx ? startx + dy : startx - dy;
-}
-
-// Further points snap to a stored point under the pointer unless a Ctrl key
-// is held.
-void TEditor::SnapUnlessCtrl(std::int32_t X, std::int32_t Y, double& x, double& y) const {
-    if (host_.Keys().ctrl)
-        return;
-    if (const auto snapped = fangpunkt(document_, host_.View(), X, Y)) {
-        x = snapped->x;
-        y = snapped->y;
-    }
-}
-
-// Lines of the line tools: Ctrl keeps them horizontal, Alt vertical, both
-// together put the point on the previous one.
-void TEditor::LockAxes(Tool tool, double& x, double& y) const {
-    if (!IsLineTool(tool))
-        return;
-    const KeyState keys = host_.Keys();
-    if (keys.ctrl)
-        y = starty;
-    if (keys.alt)
-        x = startx;
-}
-
-void TEditor::ContinueGesture(std::int32_t X, std::int32_t Y) {
-    const Tool tool = host_.ToolDown();
-    if (tool == Tool::Text) {
-        // The text tool has no element to continue: the pending gesture ends
-        // as a right-button press would end it, and nothing is placed.
-        inlinie = false;
-        FinishMeasurement();
-        return;
-    }
-    const ViewTransform view = host_.View();
-    const KeyState keys = host_.Keys();
-
-    tempx = view.ToPictureX(X);
-    tempy = view.ToPictureY(Y);
-    if ((tool == Tool::Circle || tool == Tool::Rect) && keys.leftCtrl)
-        ApplySquare(tempx, tempy);
-    SnapUnlessCtrl(X, Y, tempx, tempy);
-    endx = tempx;
-    endy = tempy;
-
-    if (tool == Tool::Massstab) {
-        // The new reference line replaces the old one.
-        for (std::int64_t i = static_cast<std::int64_t>(document_.count()) - 1; i >= 0; --i)
-            if (document_[static_cast<std::uint32_t>(i)].typ == elMassstab)
-                document_.DeleteElement(static_cast<std::uint32_t>(i));
-    }
-    LockAxes(tool, endx, endy);
-
-    double d = 0;
-    bool created = false;
-    if (IsDistanceTool(tool) && document_.lastnr > 0) {
-        if (HasLastElement()) {
-            Telemente& last = document_[LastIndex()];
-            last.x3 = endx;
-            last.y3 = endy;
-        }
-        ++document_.lastnr;
-    } else if ((tool == Tool::Polygon || tool == Tool::Strecke || tool == Tool::Angle) &&
-               document_.lastnr > 0) {
-        if (HasLastElement()) {
-            document_.AppendVertex(LastIndex(), endx, endy);
-            if (tool == Tool::Angle && VertexCount(document_[LastIndex()]) == 3) {
-                ComputeAngle(document_[LastIndex()]);
-                inlinie = false;
-                FinishMeasurement();
-            }
-        }
-    } else if (const std::int32_t kind = ElementKindOfTool(tool); kind >= 0) {
-        if (Telemente* e = document_.AppendElement()) {
-            const std::uint32_t i = LastIndex();
-            e->typ = kind;
-            if (IsVertexKind(kind)) {
-                document_.AppendVertex(i, startx, starty);
-                document_.AppendVertex(i, endx, endy);
-            }
-            Telemente& element = document_[i];
-            element.closed = false;
-            element.nr = document_.lastnr;
-            ++document_.lastnr;
-            element.x1 = startx;
-            element.y1 = starty;
-            element.x2 = endx;
-            element.y2 = endy;
-            element.x3 = endx;
-            element.y3 = endy;
-            element.x4 = 0;
-            element.y4 = 0;
-            d = std::sqrt((endx - startx) * (endx - startx) + (endy - starty) * (endy - starty));
-            created = true;
-        }
-    }
-    startx = endx;
-    starty = endy;
-
-    if (IsDistanceTool(tool)) {
-        host_.Repaint();
-        if (document_.lastnr > 1) {
-            inlinie = false;
-            if (HasLastElement()) {
-                document_[LastIndex()].x4 = 0;
-                if (tool == Tool::Schraeg) {
-                    if (const auto inclination = prompts_.AskInclination(0)) {
-                        document_[LastIndex()].x4 = *inclination;
-                        // The value changes with the inclination: show it now.
-                        host_.Repaint();
-                    }
-                }
-                Bezeichnungeingeben();
-            }
-            PointerOption();
-        }
-    } else if (tool == Tool::Circle || tool == Tool::Rect) {
-        inlinie = false;
-        FinishMeasurement();
-    } else if (tool == Tool::Massstab) {
-        inlinie = false;
-        if (created) {
-            scale_.mas1 = d;
-            scale_.mas2 = d;
-            host_.Numerisch();
-        }
-        PointerOption();
-    }
+        handler->Begin(gesture_, X, Y);
 }
 
 void TEditor::RightPress() {
-    inlinie = false;
-    if (host_.ToolDown() == Tool::Polygon && HasLastElement()) {
-        const Telemente& last = document_[LastIndex()];
-        if (VertexCount(last) > 0) {
-            const TVertex first = VertexAt(last, 0);
-            document_.AppendVertex(LastIndex(), first.x, first.y);
-        }
-    }
-    FinishMeasurement();
+    EndDrags();
+    gesture_.End(host_.ToolDown() == Tool::Polygon);
 }
 
-void TEditor::PlaceTextLabel(std::int32_t X, std::int32_t Y) {
+void TEditor::Escape() {
+    history_.Seal();
+    if (gesture_.inlinie)
+        gesture_.End(host_.ToolDown() == Tool::Polygon, false);
+}
+
+void TEditor::Settle() {
+    history_.Seal();
+    EndDrags();
+    if (gesture_.inlinie)
+        gesture_.End(host_.ToolDown() == Tool::Polygon, false);
+}
+
+void TEditor::Undo() {
+    Settle();
+    history_.Undo();
+}
+
+void TEditor::Redo() {
+    Settle();
+    history_.Redo();
+}
+
+void TEditor::ArrowKey(std::int32_t dx, std::int32_t dy, bool large) {
+    const std::int32_t step = large ? 10 : 1;
+    dx *= step;
+    dy *= step;
     const ViewTransform view = host_.View();
-    startx = endx = view.ToPictureX(X);
-    starty = endy = view.ToPictureY(Y);
-    if (const auto text = prompts_.AskLabel(QString())) {
-        if (Telemente* e = document_.AppendElement()) {
-            e->typ = elText;
-            e->closed = false;
-            e->nr = 0;
-            e->x1 = e->x2 = startx;
-            e->y1 = e->y2 = starty;
-            document_.SetLabel(LastIndex(), *text);
-        }
-    }
-    host_.Repaint();
-    PointerOption();
-}
-
-void TEditor::FinishMeasurement() {
-    host_.Repaint();
-    Bezeichnungeingeben();
-    PointerOption();
-}
-
-void TEditor::PointerOption() {
-    if (host_.BackToPointer())
-        host_.SetToolDown(Tool::Zeiger);
-}
-
-void TEditor::Bezeichnungeingeben() {
-    if (!host_.AskForLabels() || !HasLastElement())
+    std::vector<std::uint32_t> selected;
+    for (std::uint32_t i = 0; i < document_.count(); ++i)
+        if (document_[i].selected)
+            selected.push_back(i);
+    const bool moveElements = host_.ToolDown() == Tool::Zeiger && !selected.empty() &&
+                              !pick.inmove && !pick.dragpoint && !gesture_.inlinie &&
+                              !HandleUnderPointer(document_, view, pointerX_, pointerY_);
+    if (!moveElements) {
+        host_.MovePointerBy(dx, dy);
         return;
-    if (const auto text = prompts_.AskLabel(QString()))
-        document_.SetLabel(LastIndex(), *text);
+    }
+    std::vector<ElementsPlaced::Entry> before = ElementsPlaced::Before(document_, selected);
+    for (const std::uint32_t i : selected)
+        DisplaceElement(i, static_cast<double>(dx * 100) / view.zoom,
+                        static_cast<double>(dy * 100) / view.zoom);
+    RecordPlaces("Verschieben", std::move(before), kNudgeKey);
     host_.Repaint();
+}
+
+void TEditor::RecordPlaces(const char* text, std::vector<ElementsPlaced::Entry> before, int key) {
+    auto change = ElementsPlaced::Since(document_, std::move(before));
+    if (!change)
+        return;
+    Changes changes;
+    changes.push_back(std::move(change));
+    history_.Record(TranslateText(QString::fromUtf8(text)), std::move(changes), key);
+}
+
+QString TEditor::Guidance() const {
+    const Tool tool = host_.ToolDown();
+    if (const MeasuringTool* handler = MeasuringToolFor(tool)) {
+        QString text = TranslateText(QString::fromUtf8(handler->NextStep(gesture_)));
+        if (gesture_.inlinie)
+            text += QStringLiteral("; ") + TranslateText(QStringLiteral("Esc bricht ab"));
+        return text;
+    }
+    if (tool == Tool::Zeiger)
+        return TranslateText(QStringLiteral(
+            "Klicken Sie ein Element an; Pfeiltasten verschieben es, Umschalt mal zehn"));
+    if (tool == Tool::Hand)
+        return TranslateText(QStringLiteral("Ziehen Sie, um die Ansicht zu verschieben"));
+    return QString();
 }

@@ -4,12 +4,15 @@
 
 #include "i18n/translateunit.h"
 
-ScaleDialogValues RunNumerisch(TmassstabForm& dialog, Scale& scale, bool showScaleLine,
-                               const std::function<void(QDialog&)>& show) {
+std::optional<ScaleDialogValues> RunNumerisch(TmassstabForm& dialog, Scale& scale,
+                                              bool showScaleLine,
+                                              const std::function<bool(QDialog&)>& show) {
     dialog.Fill(scale, showScaleLine);
-    show(dialog);
+    const bool confirmed = show(dialog);
     const ScaleDialogValues values = dialog.Values();
     SaveOptionsFromDialog(dialog);
+    if (!confirmed)
+        return std::nullopt;
     ApplyScaleValues(values, scale);
     return values;
 }

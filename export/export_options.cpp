@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <limits>
 #include <utility>
 
 namespace {
@@ -16,11 +17,14 @@ struct FileOption {
     OutputWriter write;
 };
 
-// An option taking a whole number.
+// An option taking a whole number, from low to high.
 struct NumberOption {
     const char* name;
     const char* description;
     std::int32_t ExportOptions::*number;
+    std::int32_t low = std::numeric_limits<std::int32_t>::min();
+    std::int32_t high = std::numeric_limits<std::int32_t>::max();
+    const char* value = "N"; // the number's name in the help
 };
 
 const FileOption kFileOptions[] = {
@@ -41,6 +45,9 @@ const FileOption kFileOptions[] = {
      WriteLinesPng},
     {"pdf", "A printout as PDF (see --pdf-mode, --ratio, --page, --landscape).",
      &ExportOptions::pdf, WritePrintPdf},
+    {"dxf-arcs", "Lines, curves and ellipses as DXF for CNC, circular arcs only.",
+     &ExportOptions::dxfArcs, WriteDxfArcs},
+    {"emf", "Lines, curves and ellipses as an enhanced metafile.", &ExportOptions::emf, WriteEmf},
 };
 
 const NumberOption kNumberOptions[] = {
@@ -48,7 +55,12 @@ const NumberOption kNumberOptions[] = {
      &ExportOptions::decimalsLength},
     {"decimals-other", "Decimals of every other value and of the results (default 4).",
      &ExportOptions::decimalsOther},
-    {"ratio", "For --pdf-mode scale: print at 1:N (default 1).", &ExportOptions::ratio},
+    {"divide", "Parts each curve of the DXF is cut into, 1 to 20 (default 4).",
+     &ExportOptions::divide, 1, 20},
+    {"zoom", "Zoom of the EMF in per cent, 10 to 30000 (default: the work's).",
+     &ExportOptions::zoom, 10, 30000, "Z"},
+    {"ratio", "For --pdf-mode scale: print at 1:N, 1 to 1000000 (default 1).",
+     &ExportOptions::ratio, 1, 1000000},
 };
 
 // An option taking one of a few words.
@@ -137,7 +149,7 @@ ParsedOptions ParseExportOptions(const QStringList& arguments) {
                           QStringLiteral("FILE")});
     for (const NumberOption& option : kNumberOptions)
         parser.addOption({QString::fromLatin1(option.name), QString::fromLatin1(option.description),
-                          QStringLiteral("N")});
+                          QString::fromLatin1(option.value)});
     for (const ChoiceOption& option : kChoiceOptions)
         parser.addOption({QString::fromLatin1(option.name), QString::fromLatin1(option.description),
                           QString::fromLatin1(option.value)});
@@ -178,6 +190,12 @@ ParsedOptions ParseExportOptions(const QStringList& arguments) {
         if (!ok)
             return Usage(QStringLiteral("--%1 takes a whole number, not '%2'.")
                              .arg(name, parser.value(name)));
+        if (options.*option.number < option.low || options.*option.number > option.high)
+            return Usage(QStringLiteral("--%1 takes a number from %2 to %3, not '%4'.")
+                             .arg(name)
+                             .arg(option.low)
+                             .arg(option.high)
+                             .arg(parser.value(name)));
     }
     for (const ChoiceOption& option : kChoiceOptions) {
         const QString name = QString::fromLatin1(option.name);
@@ -186,8 +204,6 @@ ParsedOptions ParseExportOptions(const QStringList& arguments) {
     }
     for (const FlagOption& option : kFlagOptions)
         options.*option.flag = parser.isSet(QString::fromLatin1(option.name));
-    if (options.ratio < 1)
-        return Usage(QStringLiteral("--ratio takes a whole number of at least 1."));
     const auto outputs = options.Outputs();
     for (std::size_t i = 0; i < outputs.size(); ++i)
         for (std::size_t k = i + 1; k < outputs.size(); ++k)

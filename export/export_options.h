@@ -23,6 +23,8 @@ struct ExportOptions {
     QString png;
     QString pngLines;
     QString pdf;
+    QString dxfArcs;
+    QString emf;
 
     // The PDF: the picture with the line work placed on the page, the line
     // work alone, or both at the set scale reduced 1:ratio over as many
@@ -35,6 +37,8 @@ struct ExportOptions {
 
     std::int32_t decimalsLength = 2;
     std::int32_t decimalsOther = 4;
+    std::int32_t divide = 4; // parts of each curve in the DXF, as the DXF dialog asks
+    std::int32_t zoom = 0;   // zoom of the EMF; 0: the zoom the work was saved with
 
     // The outputs asked for, in the order the options are declared.
     struct Output {

@@ -3,9 +3,9 @@
 #include "opened_work.h"
 
 #include "core/safe_file.h"
+#include "files/project_file.h"
 #include "i18n/message_catalogue.h"
 
-#include <QFileInfo>
 #include <QTextStream>
 
 #include <memory>
@@ -13,14 +13,10 @@
 
 namespace {
 
-bool IsProjectFile(const QString& fileName) {
-    return QFileInfo(fileName).suffix().compare(QStringLiteral("ver"), Qt::CaseInsensitive) == 0;
-}
-
 // Opens the input as the window opens it at a fresh start; false, with the
 // window's message told, when it cannot be read.
 bool Open(OpenedWork& work, const QString& input, QTextStream& errors) {
-    if (IsProjectFile(input)) {
+    if (IsProjectFileName(input)) {
         const ProjectResult result = work.OpenProject(input);
         if (!result.Ok())
             errors << result.Message() << '\n';

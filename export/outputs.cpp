@@ -7,8 +7,11 @@
 #include "core/sink_device.h"
 #include "document/results_model.h"
 #include "files/csv_export.h"
+#include "files/dxf_arc_writer.h"
 #include "files/project_file.h"
 #include "i18n/message_catalogue.h"
+#include "render/emf_canvas.h"
+#include "render/emf_export.h"
 #include "render/page_output.h"
 #include "render/picture_export.h"
 #include "render/print_layout.h"
@@ -103,6 +106,19 @@ bool WritePrintPdf(OpenedWork& work, const ExportOptions& options, ByteSink& fil
         });
     }
     return drawn && !device.Failed();
+}
+
+bool WriteDxfArcs(OpenedWork& work, const ExportOptions& options, ByteSink& file) {
+    const QByteArray text = DxfArcText(work.document, options.divide);
+    return file.Write(text.constData(), std::size_t(text.size()));
+}
+
+bool WriteEmf(OpenedWork& work, const ExportOptions& options, ByteSink& file) {
+    EmfCanvas canvas;
+    DrawToEMFCanvas(canvas, work.document, work.Drawing(),
+                    options.zoom > 0 ? options.zoom : work.View().zoom);
+    const QByteArray bytes = canvas.Finish();
+    return !bytes.isEmpty() && file.Write(bytes.constData(), std::size_t(bytes.size()));
 }
 
 QString OutputProblem(OpenedWork& work, const ExportOptions& options) {

@@ -26,6 +26,10 @@ bool WritePicturePng(OpenedWork& work, const ExportOptions& options, ByteSink& f
 bool WriteLinesPng(OpenedWork& work, const ExportOptions& options, ByteSink& file);
 // --pdf: the printout of --pdf-mode on paper of --page.
 bool WritePrintPdf(OpenedWork& work, const ExportOptions& options, ByteSink& file);
+// --dxf-arcs: the line work as DXF for CNC, cut with --divide.
+bool WriteDxfArcs(OpenedWork& work, const ExportOptions& options, ByteSink& file);
+// --emf: the line work as an enhanced metafile at --zoom, or the work's zoom.
+bool WriteEmf(OpenedWork& work, const ExportOptions& options, ByteSink& file);
 
 // Why the outputs asked for cannot be made of this work (a print at the set
 // scale whose unit is no length, or that would take too many pages), or

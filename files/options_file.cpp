@@ -6,16 +6,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
 const QString OptionsFileName = QStringLiteral("options.dat");
-
-std::optional<QString> chosenDataFolder;
 
 // The four counts of a row of empty strings: no row takes fewer bytes.
 constexpr std::int64_t SmallestRowBytes = 4 * 4;
@@ -28,19 +24,12 @@ bool ReadRow(ByteSource& file, NamedScale& row) {
 } // namespace
 
 QString GetProgramDir(bool create) {
-    const QString folder =
-        chosenDataFolder ? *chosenDataFolder
-                         : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (folder.isEmpty())
+    const QString programDir = UserProgramFolder();
+    if (programDir.isEmpty())
         return progpath();
-    const QString programDir = WithFinalSlash(folder) + QStringLiteral("Orvane/Tarnivo/");
     if (create)
         QDir().mkpath(programDir);
     return programDir;
-}
-
-void SetUserDataFolder(std::optional<QString> folder) {
-    chosenDataFolder = std::move(folder);
 }
 
 bool ReadOptions(ByteSource& file, OptionsData& out) {

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "i18n/program_folder.h"
+
 #include <QString>
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 class ByteSource;
@@ -28,17 +29,11 @@ struct OptionsData {
     std::vector<NamedScale> scales;
 };
 
-// The folder of the options file, ending in "/": the per-user data folder
-// followed by "Orvane/Tarnivo/", created (with every missing parent) when
-// create is true; a failure to create is not reported. When the platform
-// names no data folder, the program folder progpath() is used and nothing is
-// created.
+// The folder of the options file, ending in "/": UserProgramFolder(), created
+// (with every missing parent) when create is true; a failure to create is not
+// reported. When the platform names no data folder, the program folder
+// progpath() is used and nothing is created.
 QString GetProgramDir(bool create);
-
-// Stands in for the platform's answer to the per-user data folder (tests point
-// it at a temporary folder; an empty text is a lookup that failed). nullopt
-// asks the platform again.
-void SetUserDataFolder(std::optional<QString> folder);
 
 // Reads the options layout from file into out. True when the whole layout was
 // there; trailing bytes are ignored.

@@ -296,3 +296,7 @@ ProjectResult openprojekt(const QString& fileName, ProjectData& data) {
     DeviceSource source(file);
     return ReadProject(source, data);
 }
+
+bool IsProjectFileName(const QString& fileName) {
+    return QFileInfo(fileName).suffix().compare(QStringLiteral("ver"), Qt::CaseInsensitive) == 0;
+}

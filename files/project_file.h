@@ -81,3 +81,7 @@ ProjectResult ReadProject(ByteSource& file, ProjectData& data);
 ProjectResult saveprojekt(const QString& fileName, const TDocument& document, const dib& picture,
                           const ProjectSettings& settings, const Scale& scale);
 ProjectResult openprojekt(const QString& fileName, ProjectData& data);
+
+// A project file is known by its suffix ".ver" alone, in any case: the
+// layout has no signature.
+bool IsProjectFileName(const QString& fileName);

@@ -83,6 +83,19 @@ ShippedTable ParseShippedTranslations(QByteArrayView utf8) {
     return table;
 }
 
+std::vector<ShippedRow> ShippedRowsOf(const TranslationTable& table) {
+    std::vector<ShippedRow> rows;
+    rows.reserve(table.count());
+    for (std::uint32_t r = 0; r < table.count(); ++r) {
+        const TranslationRow& row = table.at(r);
+        if (SlotText(row, 0).isEmpty())
+            continue;
+        rows.push_back({SlotText(row, 0).toString(), SlotText(row, EnglishColumn).toString(),
+                        SlotText(row, ItalianColumn).toString()});
+    }
+    return rows;
+}
+
 int MergeShippedRows(TranslationTable& table, const std::vector<ShippedRow>& rows) {
     TranslationIndex index;
     index.Build(table);

@@ -29,6 +29,11 @@ struct ShippedTable {
 
 ShippedTable ParseShippedTranslations(QByteArrayView utf8);
 
+// The German, English and Italian texts of a table read from a shipped
+// "translate.dat" (the build step writes no other columns). Rows without a
+// German text are left out.
+std::vector<ShippedRow> ShippedRowsOf(const TranslationTable& table);
+
 // Brings the shipped rows into a table that may already hold the user's own
 // work: a German text the table lacks becomes a new row at the end; in a row
 // the table has (the one a lookup finds), only empty English and Italian

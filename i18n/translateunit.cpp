@@ -1,8 +1,11 @@
 #include "translateunit.h"
 
-#include "program_folder.h"
+#include "shipped_translations.h"
 #include "translation_file.h"
 #include "translation_index.h"
+#include "translation_location.h"
+
+#include <QDir>
 
 #include <algorithm>
 
@@ -20,6 +23,8 @@ std::int32_t currentLanguage = 0;
 // (saving it would replace a good translation file with what little was
 // read), and in programs that only read work.
 bool fileWritable = true;
+// Chosen afresh at every load.
+TranslationLocation location;
 
 // The table lives as long as the process; its texts are released at the end
 // like everything else the program owns.
@@ -27,8 +32,16 @@ struct TableRelease {
     ~TableRelease();
 } tableRelease;
 
-QString TranslationFilePath() {
-    return progpath() + QStringLiteral("translate.dat");
+// The shipped rows go into the table where it lacks them; a table that
+// gained any is written once, so the user's file holds them from now on.
+void MergeShipped(const QString& shippedPath) {
+    TranslationRow* cursor = nullptr;
+    TranslationTable shipped(&cursor);
+    LoadTranslationFile(shippedPath, shipped);
+    const bool changed = MergeShippedRows(table, ShippedRowsOf(shipped)) > 0;
+    ReleaseTable(shipped);
+    if (changed)
+        SaveTranslation();
 }
 
 int ActiveColumn() {
@@ -77,17 +90,27 @@ void InitTranslation() {
 void DoneTranslation() {
     translationIndex.Clear();
     ReleaseTable(table);
+    location = {};
 }
 
 bool LoadTranslation() {
     table.buffersize = TableStep;
-    fileWritable = LoadTranslationFile(TranslationFilePath(), table) != TranslationLoad::Unreadable;
+    location = LocateTranslationTable(CurrentTranslationFolders());
+    fileWritable = LoadTranslationFile(location.table, table) != TranslationLoad::Unreadable;
+    if (!location.shipped.isEmpty())
+        MergeShipped(location.shipped);
     return fileWritable;
 }
 
 void SaveTranslation() {
-    if (fileWritable)
-        SaveTranslationFile(TranslationFilePath(), table);
+    if (!fileWritable)
+        return;
+    // A table filled before any load goes where a load would have read it.
+    if (location.table.isEmpty())
+        location = LocateTranslationTable(CurrentTranslationFolders());
+    if (!location.folderToCreate.isEmpty())
+        QDir().mkpath(location.folderToCreate);
+    SaveTranslationFile(location.table, table);
 }
 
 void SetTranslationFileWritable(bool writable) {

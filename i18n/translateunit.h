@@ -6,12 +6,13 @@
 #include <cstdint>
 
 // The translation machinery: a table of German interface texts with up to 29
-// translations each, stored in "translate.dat" in the program folder, and the
-// lookup that every translated text goes through. The table collects its own
+// translations each, stored in "translate.dat" (beside the program, or for an
+// installed program in the user's folder, see translation_location.h), and
+// the lookup that every translated text goes through. The table collects its own
 // keys: a text that is looked up and not found is appended and the file is
 // rewritten at once.
 
-// Creates the table, loads "translate.dat" from progpath() and builds the
+// Creates the table, loads "translate.dat" from its place and builds the
 // index. Whatever an earlier call left is released first.
 void InitTranslation();
 
@@ -22,7 +23,9 @@ void DoneTranslation();
 // file exists but could not be read or held in memory: the table then keeps
 // what was read, and nothing is saved over the file until a load succeeds, so
 // new texts and edits stay in memory only. A missing or damaged file counts as
-// read.
+// read. An installed program then merges its shipped rows into the table (only
+// rows it lacks and empty English and Italian slots) and saves it once when
+// that added anything.
 bool LoadTranslation();
 
 // Writes the whole table to the file; fails silently, and does nothing after a

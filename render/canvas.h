@@ -66,7 +66,8 @@ public:
     void SetTextColor(TColor color) { textColor_ = color; }
     TColor TextColor() const { return textColor_; }
 
-    void MoveTo(std::int32_t x, std::int32_t y) { position_ = {x, y}; }
+    // Moves the current position; a metafile records the move itself.
+    virtual void MoveTo(std::int32_t x, std::int32_t y) { position_ = {x, y}; }
     CanvasPoint Position() const { return position_; }
 
     // Takes over the drawing state of another canvas (pen, brush, font, text

@@ -64,14 +64,19 @@ void DrawLineElement(Canvas& canvas, PaintContext& ctx, std::uint32_t i) {
 }
 
 void DrawClosingLine(Canvas& canvas, PaintContext& ctx, std::uint32_t i) {
-    const Telemente& e = ctx.document[i];
-    const CanvasPoint start = ToSurface(ctx.view, e.x2, e.y2);
+    DrawClosingLine(canvas, ctx.document, ctx.view, ctx.settings, i);
+}
+
+void DrawClosingLine(Canvas& canvas, const TDocument& document, const ViewTransform& view,
+                     const DrawingSettings& settings, std::uint32_t i) {
+    const Telemente& e = document[i];
+    const CanvasPoint start = ToSurface(view, e.x2, e.y2);
     canvas.MoveTo(start.x, start.y);
     for (std::int64_t k = i; k >= 0; --k) {
-        const Telemente& head = ctx.document[static_cast<std::uint32_t>(k)];
+        const Telemente& head = document[static_cast<std::uint32_t>(k)];
         if (head.nr == 0) {
-            SelectElementPen(canvas, ctx.settings, ctx.view);
-            const CanvasPoint end = ToSurface(ctx.view, head.x1, head.y1);
+            SelectElementPen(canvas, settings, view);
+            const CanvasPoint end = ToSurface(view, head.x1, head.y1);
             canvas.LineTo(end.x, end.y);
             return;
         }

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -45,12 +46,12 @@ TEST_F(WindowTest, StartsWithAWhitePlaceholderAndNothingChosen) {
     EXPECT_DOUBLE_EQ(m.PfeillangEd->value(), 30.0);
     EXPECT_TRUE(m.ShowPicCheck->isChecked());
     EXPECT_TRUE(m.Anzeigen1->isChecked());
-    // Entries whose commands come later are there but cannot be chosen.
-    EXPECT_FALSE(m.Scannen1->isEnabled());
-    for (QAction* output : {m.AlsBildspeichern1, m.AlsBildspeichernnurLinien1,
-                            m.MessergebnissealsCSVDateiexportieren1, m.LinienalsSVGspeichern1,
-                            m.Drucken1, m.DruckenohneBild1, m.Druckenimeingestellten11Mastab1})
-        EXPECT_TRUE(output->isEnabled()) << output->objectName().toStdString();
+    // Every entry of the file menu is shown and can be chosen.
+    for (QAction* entry : m.findChild<QMenu*>(QStringLiteral("Datei1"))->actions())
+        if (!entry->isSeparator()) {
+            EXPECT_TRUE(entry->isVisible()) << entry->text().toStdString();
+            EXPECT_TRUE(entry->isEnabled()) << entry->text().toStdString();
+        }
     EXPECT_TRUE(m.Projektspeichern1->isEnabled());
     EXPECT_EQ(m.Projektspeichern1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     EXPECT_EQ(m.Projektffnen1->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
@@ -58,8 +59,6 @@ TEST_F(WindowTest, StartsWithAWhitePlaceholderAndNothingChosen) {
     EXPECT_TRUE(m.Numerisch1->isEnabled());
     EXPECT_TRUE(m.Lschen1->isEnabled());
     EXPECT_EQ(m.Lschen1->shortcut(), QKeySequence(Qt::Key_Delete));
-    EXPECT_TRUE(m.LinienalsSVGspeichern1->isVisible());
-    EXPECT_FALSE(m.LinienalsDXFexportieren1->isVisible());
 }
 
 TEST_F(WindowTest, WheelScrollsBy20AndStopsAtTheEndWithoutRepainting) {
@@ -218,7 +217,8 @@ TEST_F(WindowTest, TheFirstProgramArgumentIsOpenedAsAPictureAtFirstShow) {
     EXPECT_EQ(DibWidth(Main().di), 400);
     EXPECT_TRUE(messages.texts.isEmpty());
 
-    // A project file is no picture: message 5, and the placeholder stays.
+    // A file not named as a project is taken as a picture: message 5, and the
+    // placeholder stays.
     QFile project(TempPath("work.prj"));
     ASSERT_TRUE(project.open(QIODevice::WriteOnly));
     project.write(QByteArray(64, '\0'));

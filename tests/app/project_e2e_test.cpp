@@ -242,6 +242,48 @@ TEST_F(ProjectTest, OpeningAProjectEndsAGestureInProgress) {
     EXPECT_EQ(VertexCount(Main().document[3]), 0u) << "no vertex lands on an opened element";
 }
 
+// A double-click on a project in the file manager starts the program with
+// the project as its argument: it opens as "Projekt öffnen..." opens it, and
+// a damaged one is reported with its own message. Only the suffix tells.
+TEST_F(ProjectTest, AProjectGivenOnTheCommandLineOpensAsTheOpenCommandWould) {
+    Draw();
+    dialogs.saveAnswer = TempPath("plan.ver");
+    ASSERT_TRUE(Main().Projektspeichern1Click());
+    Main().PaintBox1Paint();
+    const QStringList results = ResultCells(*Main().results);
+    QFile::copy(TempPath("plan.ver"), TempPath("PLAN.VER"));
+    QFile saved(TempPath("plan.ver"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    QFile cut(TempPath("cut.ver"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(saved.readAll().chopped(40));
+    cut.close();
+    ASSERT_TRUE(WritePicture(TempPath("picture.ver"), 400, 300));
+    ASSERT_TRUE(Closes());
+
+    for (const QString name : {"plan.ver", "PLAN.VER"}) {
+        messages.texts.clear();
+        Start({QStringLiteral("tarnivo"), TempPath(name)});
+        EXPECT_EQ(Main().document.count(), 4u) << name.toStdString();
+        EXPECT_EQ(ResultCells(*Main().results), results);
+        EXPECT_EQ(Main().windowTitle(), QStringLiteral("Orvane Tarnivo 1.0 - ") + name);
+        EXPECT_TRUE(messages.texts.isEmpty());
+        EXPECT_TRUE(Closes()) << "opened work is saved work: no question";
+        EXPECT_TRUE(messages.texts.isEmpty());
+    }
+    for (const auto& [name, message] : {std::pair{"cut.ver", "E/A-Fehler 100"},
+                                        std::pair{"missing.ver", "Konnte Datei nicht öffnen."},
+                                        std::pair{"picture.ver", "E/A-Fehler 100"}}) {
+        messages.texts.clear();
+        Start({QStringLiteral("tarnivo"), TempPath(name)});
+        EXPECT_EQ(messages.texts, QStringList{QString::fromUtf8(message)}) << name;
+        EXPECT_EQ(Main().document.count(), 0u);
+        EXPECT_EQ(DibWidth(Main().di), 320);
+        EXPECT_EQ(Main().windowTitle(), QStringLiteral("Orvane Tarnivo 1.0"));
+        ASSERT_TRUE(Closes());
+    }
+}
+
 // The fields take values as the rules without a window say they do.
 TEST(NumberFields, TakeValuesAsTheirRulesSay) {
     TFloatSpinEdit width(kLineWidthMin, kLineWidthMax, 1, kLengthFieldDecimals);

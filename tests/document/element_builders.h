@@ -14,6 +14,20 @@ inline std::uint32_t AddBox(TDocument& doc, std::int32_t typ, double x1, double 
     return doc.count() - 1;
 }
 
+// A line or curve element (kinds 0, 1, 2) from its four points: p1 to p2, with
+// the control point p3 of a quadratic curve or p3 and p4 of a cubic one.
+struct PicturePoint {
+    double x, y;
+};
+inline std::uint32_t AddCurve(TDocument& doc, std::int32_t typ, PicturePoint p1, PicturePoint p2,
+                              PicturePoint p3 = {}, PicturePoint p4 = {}) {
+    Telemente* e = doc.AppendElement();
+    e->typ = typ;
+    e->x1 = p1.x, e->y1 = p1.y, e->x2 = p2.x, e->y2 = p2.y;
+    e->x3 = p3.x, e->y3 = p3.y, e->x4 = p4.x, e->y4 = p4.y;
+    return doc.count() - 1;
+}
+
 inline std::uint32_t AddVertices(TDocument& doc, std::int32_t typ,
                                  const std::vector<TVertex>& vertices) {
     Telemente* e = doc.AppendElement();

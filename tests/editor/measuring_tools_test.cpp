@@ -22,7 +22,7 @@ public:
 
 class EditorTest : public ::testing::Test {
 protected:
-    EditorTest() : host(document, scale), editor(document, scale, host, host) {
+    EditorTest() : host(document, scale), editor(document, scale, picture, host, host) {
         scale.mas1 = scale.mas2 = 1.0;
     }
 
@@ -49,6 +49,7 @@ protected:
 
     TDocument document;
     Scale scale;
+    dib picture{};
     ScriptedHost host;
     TEditor editor;
 };
@@ -64,7 +65,7 @@ TEST_F(EditorTest, DistanceTakesThreePressesAndAsksForTheLabelOnlyWithTheOption)
     EXPECT_DOUBLE_EQ(e.x2, 300);
     EXPECT_DOUBLE_EQ(e.x3, 200);
     EXPECT_DOUBLE_EQ(e.y3, 60);
-    EXPECT_FALSE(editor.inlinie);
+    EXPECT_FALSE(editor.CurrentGesture().inlinie);
     EXPECT_EQ(TextView(e.name), QStringLiteral("Wand"));
     EXPECT_DOUBLE_EQ(e.lang, 200.0); // computed by the repaint after the last press
 }
@@ -73,8 +74,8 @@ TEST_F(EditorTest, FirstPressSnapsAlwaysSecondOnlyWithoutCtrl) {
     Distance(100, 100, 300, 100, 200, 60);
     host.tool = Tool::Dimension;
     Press(302, 98); // within 3 pixels of (300, 100)
-    EXPECT_DOUBLE_EQ(editor.startx, 300);
-    EXPECT_DOUBLE_EQ(editor.starty, 100);
+    EXPECT_DOUBLE_EQ(editor.CurrentGesture().startx, 300);
+    EXPECT_DOUBLE_EQ(editor.CurrentGesture().starty, 100);
     host.keys.ctrl = true; // Ctrl also holds the line horizontal
     Press(98, 102);
     EXPECT_DOUBLE_EQ(Last().x2, 98);
@@ -134,7 +135,7 @@ TEST_F(EditorTest, PolygonClosesOnRightPressAndPathEndsWithoutVertex) {
     Press(300, 50);
     Right();
     EXPECT_EQ(VertexCount(Last()), 3u);
-    EXPECT_FALSE(editor.inlinie);
+    EXPECT_FALSE(editor.CurrentGesture().inlinie);
 }
 
 TEST_F(EditorTest, AngleFinishesAtTheThirdPressOrStaysAtZeroWhenCutShort) {
@@ -142,7 +143,7 @@ TEST_F(EditorTest, AngleFinishesAtTheThirdPressOrStaysAtZeroWhenCutShort) {
     Press(100, 100);
     Press(200, 100);
     Press(200, 0);
-    EXPECT_FALSE(editor.inlinie);
+    EXPECT_FALSE(editor.CurrentGesture().inlinie);
     EXPECT_EQ(VertexCount(Last()), 3u);
     EXPECT_NEAR(Last().winkel, 90.0, 1e-9);
 
@@ -223,7 +224,7 @@ TEST_F(EditorTest, TextToolDuringAPendingGestureEndsItAndPlacesNothing) {
     host.tool = Tool::Text;
     host.labelAnswers = {QStringLiteral("x")};
     Press(50, 50);
-    EXPECT_FALSE(editor.inlinie);
+    EXPECT_FALSE(editor.CurrentGesture().inlinie);
     EXPECT_EQ(document.count(), 1u);
     EXPECT_EQ(VertexCount(Last()), before); // not closed either
     Press(50, 50);

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -23,7 +24,8 @@ const NamedScale Detail{"Detail", "10.0000000000", "1.0000000000", "mm"};
 // inside its event loop.
 class NumerischTest : public ScaleDialogTest {
 protected:
-    ScaleDialogValues Run(bool showScaleLine, const std::function<void(TmassstabForm&)>& user) {
+    std::optional<ScaleDialogValues> Run(bool showScaleLine,
+                                         const std::function<void(TmassstabForm&)>& user) {
         bool played = false;
         QTimer::singleShot(0, dialog.get(), [&] {
             played = true;
@@ -33,8 +35,9 @@ protected:
                 dialog->done(0);
             }
         });
-        const ScaleDialogValues values =
-            RunNumerisch(*dialog, scale, showScaleLine, [](QDialog& d) { d.exec(); });
+        const std::optional<ScaleDialogValues> values =
+            RunNumerisch(*dialog, scale, showScaleLine,
+                         [](QDialog& d) { return d.exec() == QDialog::Accepted; });
         EXPECT_TRUE(played);
         EXPECT_FALSE(dialog->isVisible());
         return values;
@@ -49,13 +52,26 @@ protected:
     Scale scale;
 };
 
-TEST_F(NumerischTest, CloseBoxWithoutChangesKeepsTheScaleAsShown) {
+TEST_F(NumerischTest, CloseBoxOrEscapeLeaveTheScaleAsItWasAndOkTakesItAsShown) {
     scale = {2.123456, 3.00004, QStringLiteral("km")};
-    const ScaleDialogValues values = Run(true, [](TmassstabForm& form) { form.close(); });
+    EXPECT_FALSE(Run(true, [](TmassstabForm& form) {
+        form.entsprichted->setValue(9);
+        form.CheckBox1->setChecked(false);
+        form.close();
+    }));
+    EXPECT_FALSE(Run(true, [](TmassstabForm& form) {
+        form.EinheitEd->setEditText(QStringLiteral("m"));
+        QTest::keyClick(&form, Qt::Key_Escape);
+    }));
+    EXPECT_EQ(scale.mas1, 2.123456);
+    EXPECT_EQ(scale.mas2, 3.00004);
+    EXPECT_EQ(scale.einh, QStringLiteral("km"));
+
+    const auto values = Run(true, [](TmassstabForm& form) { form.BitBtn1->click(); });
+    ASSERT_TRUE(values);
     EXPECT_EQ(scale.mas1, 2.1235);
     EXPECT_EQ(scale.mas2, 3.0);
-    EXPECT_EQ(scale.einh, QStringLiteral("km"));
-    EXPECT_TRUE(values.showScaleLine);
+    EXPECT_TRUE(values->showScaleLine);
 }
 
 TEST_F(NumerischTest, GraphicalCalibrationTakesTheEnteredLengthAndUnit) {
@@ -75,7 +91,7 @@ TEST_F(NumerischTest, GraphicalCalibrationTakesTheEnteredLengthAndUnit) {
 
 TEST_F(NumerischTest, ZeroPixelsBecomeOneAndTheCheckMarkFollowsTheDialog) {
     scale = {10, 20, QStringLiteral("m")};
-    const ScaleDialogValues values = Run(true, [](TmassstabForm& form) {
+    const auto values = Run(true, [](TmassstabForm& form) {
         EXPECT_TRUE(form.CheckBox1->isChecked());
         form.PixelEd->setValue(0);
         form.CheckBox1->setChecked(false);
@@ -83,7 +99,8 @@ TEST_F(NumerischTest, ZeroPixelsBecomeOneAndTheCheckMarkFollowsTheDialog) {
     });
     EXPECT_EQ(scale.mas1, 1.0);
     EXPECT_EQ(scale.mas2, 20.0);
-    EXPECT_FALSE(values.showScaleLine);
+    ASSERT_TRUE(values);
+    EXPECT_FALSE(values->showScaleLine);
 
     // The dialog opens with the check mark it is given.
     Run(false, [](TmassstabForm& form) {

@@ -24,6 +24,9 @@ public:
     int repaints = 0;
     int presents = 0;
     int numerisch = 0;
+    bool numerischConfirmed = true;
+    bool scaleLineShown = true;
+    std::int32_t pointerX = 0, pointerY = 0;
     std::int32_t scrollH = 0, scrollV = 0;
     RecordingCanvas feedback;
     std::deque<std::optional<QString>> labelAnswers;
@@ -66,7 +69,16 @@ public:
         scrollH = std::clamp(h, -10000, 10000);
         scrollV = std::clamp(v, -10000, 10000);
     }
-    void Numerisch() override { ++numerisch; }
+    bool ScaleLineShown() const override { return scaleLineShown; }
+    void SetScaleLineShown(bool shown) override { scaleLineShown = shown; }
+    void MovePointerBy(std::int32_t dx, std::int32_t dy) override {
+        pointerX += dx;
+        pointerY += dy;
+    }
+    bool Numerisch() override {
+        ++numerisch;
+        return numerischConfirmed;
+    }
 
     std::optional<QString> AskLabel(const QString& initial) override {
         ++labelPrompts;

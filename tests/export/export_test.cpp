@@ -10,8 +10,11 @@
 #include "files/project_file.h"
 #include "i18n/translateunit.h"
 #include "tests/document/element_builders.h"
+#include "tests/support/dxf_text.h"
+#include "tests/support/emf_records.h"
 #include "tests/support/pdf_pages.h"
 #include "tests/support/python_csv.h"
+#include "tests/support/qt_printers.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,6 +122,32 @@ TEST(ExportOptions, TheDrawingOutputsAndThePrintout) {
     const QString help = Parse({"--help"}).text;
     for (const char* option : {"--csv", "--svg", "--png", "--png-lines", "--pdf", "--pdf-mode",
                                "--ratio", "--page", "--landscape"})
+        EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
+}
+
+TEST(ExportOptions, LineWorkOutputsWithTheirNumbers) {
+    const ParsedOptions parsed = Parse({"--dxf-arcs", "cnc.dxf", "--divide", "20", "--emf",
+                                        "lines.emf", "--zoom", "250", "a.ver"});
+    ASSERT_EQ(parsed.outcome, Outcome::Run) << parsed.text.toStdString();
+    EXPECT_EQ(parsed.options.dxfArcs, QStringLiteral("cnc.dxf"));
+    EXPECT_EQ(parsed.options.emf, QStringLiteral("lines.emf"));
+    EXPECT_EQ(parsed.options.divide, 20);
+    EXPECT_EQ(parsed.options.zoom, 250);
+    const ExportOptions defaults = Parse({"a.ver"}).options;
+    EXPECT_EQ(defaults.divide, 4);
+    EXPECT_EQ(defaults.zoom, 0) << "the work's own zoom";
+    // The ranges of the DXF dialog's field and of the zoom field.
+    for (const QStringList& wrong :
+         {QStringList{"--divide", "0", "a.ver"}, QStringList{"--divide", "21", "a.ver"},
+          QStringList{"--zoom", "9", "a.ver"}, QStringList{"--zoom", "30001", "a.ver"},
+          QStringList{"--zoom", "1e3", "a.ver"},
+          QStringList{"--dxf-arcs", "x", "--emf", "x", "a.ver"}}) {
+        const ParsedOptions p = Parse(wrong);
+        EXPECT_EQ(p.outcome, Outcome::UsageError) << wrong.join(' ').toStdString();
+        EXPECT_FALSE(p.text.isEmpty());
+    }
+    const QString help = Parse({"--help"}).text;
+    for (const char* option : {"--dxf-arcs", "--divide", "--emf", "--zoom"})
         EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
 }
 
@@ -426,6 +455,49 @@ TEST_F(ExportRunTest, APrintoutAtTheSetScaleNeedsALengthUnit) {
     EXPECT_EQ(PdfPageCount(Path("placed.pdf")), 1);
 }
 
+// A project of line work saved at zoom 150: an ellipse, a line and a curve.
+void SaveLineWork(const QString& path) {
+    TDocument doc;
+    AddBox(doc, elCircle, 10, 20, 110, 70);
+    AddCurve(doc, elLine, {72, 72}, {144, 288});
+    AddCurve(doc, elCubicCurve, {0, 0}, {288, 0}, {72, 72}, {216, 72});
+    AddBox(doc, elDimension, 0, 0, 100, 0);
+    ProjectSettings settings;
+    settings.zoom = 150;
+    dib picture = PlaceholderDib();
+    ASSERT_TRUE(saveprojekt(path, doc, picture, settings, {}).Ok());
+    FreeDib(picture);
+}
+
+TEST_F(ExportRunTest, LineWorkAsDxfAndEmf) {
+    SaveLineWork(Path("lines.ver"));
+    ASSERT_EQ(Run({"--dxf-arcs", Path("cnc.dxf"), "--divide", "2", "--emf", Path("lines.emf"),
+                   Path("lines.ver")}),
+              kExitDone)
+        << errorText.toStdString();
+    KeepForReadBack(Path("cnc.dxf"), QStringLiteral("ExportTool"));
+    const DxfDrawing d = ReadDxfFile(Path("cnc.dxf"));
+    EXPECT_TRUE(d.wellFormed);
+    ASSERT_EQ(d.polylines.size(), 3u);
+    // The line, the curve in 2 parts, then the ellipse in 16 × 2.
+    EXPECT_EQ(d.polylines[0].vertices.size(), 2u);
+    EXPECT_EQ(d.polylines[1].vertices.size(), 4u);
+    EXPECT_EQ(d.polylines[2].vertices.size(), 64u);
+    // At the zoom the project was saved with.
+    const EmfReading emf = ReadEmfFile(Path("lines.emf"));
+    ASSERT_TRUE(emf.safe) << emf.problem.toStdString();
+    ASSERT_EQ(emf.drawn.size(), 3);
+    EXPECT_EQ(emf.drawn[0],
+              QStringLiteral("Ellipse 15 30 165 105 pen 0000ff/3 brush ffffff/clear"));
+    EXPECT_TRUE(emf.drawn[1].startsWith(QStringLiteral("LineTo 108 108 216 432 pen 0000ff/3")));
+
+    ASSERT_EQ(Run({"--emf", Path("zoomed.emf"), "--zoom", "200", Path("lines.ver")}), kExitDone);
+    const EmfReading zoomed = ReadEmfFile(Path("zoomed.emf"));
+    ASSERT_TRUE(zoomed.safe) << zoomed.problem.toStdString();
+    EXPECT_EQ(zoomed.drawn[0],
+              QStringLiteral("Ellipse 20 40 220 140 pen 0000ff/4 brush ffffff/clear"));
+}
+
 TEST_F(ExportRunTest, TheProjectWrittenAgainHoldsTheSameWork) {
     SaveSample(QStringLiteral("plan.ver"));
     ASSERT_EQ(Run({"--project", Path("again.ver"), "--decimals-other", "2", Path("plan.ver")}),
@@ -463,6 +535,27 @@ Finished RunProgram(const QStringList& arguments) {
     EXPECT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     return {program.exitCode(), program.readAllStandardOutput(), program.readAllStandardError()};
+}
+
+TEST(ExportProgram, TheRealProgramWritesDxfAndEmf) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString project = folder.filePath(QStringLiteral("lines.ver"));
+    SaveLineWork(project);
+    const QString dxf = folder.filePath(QStringLiteral("cnc.dxf"));
+    const QString emf = folder.filePath(QStringLiteral("lines.emf"));
+    const Finished run = RunProgram({project, "--dxf-arcs", dxf, "--divide", "20", "--emf", emf});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    KeepForReadBack(dxf, QStringLiteral("ExportProgram"));
+    const DxfDrawing d = ReadDxfFile(dxf);
+    EXPECT_TRUE(d.wellFormed);
+    EXPECT_EQ(d.VertexCount(), 2u + 40u + 640u);
+    const EmfReading r = ReadEmfFile(emf);
+    EXPECT_TRUE(r.safe) << r.problem.toStdString();
+    EXPECT_EQ(r.drawn.size(), 3);
+
+    const Finished usage = RunProgram({project, "--dxf-arcs", dxf, "--divide", "0"});
+    EXPECT_EQ(usage.status, 2);
 }
 
 TEST(ExportProgram, ExitStatusesAndMessagesOfTheRealProgram) {
