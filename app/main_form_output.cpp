@@ -4,6 +4,7 @@
 // asks for files and printers and tells what went wrong.
 #include "main_form.h"
 
+#include "busy_cursor.h"
 #include "picture_loading.h"
 #include "print_job.h"
 #include "scale_print_form.h"
@@ -21,7 +22,6 @@
 #include "render/true_scale.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
@@ -41,14 +41,6 @@ void Tell(const QString& text) {
 void CannotWrite(const QString& fileName) {
     Tell(GetMessageText(17) + QLatin1Char(' ') + QDir::toNativeSeparators(fileName));
 }
-
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 // The printable page of a printer in its own pixels; empty without one.
 QSize PrintablePage(const QPrinter* printer) {
