@@ -7,6 +7,8 @@
 #include "i18n/translate_form.h"
 #include "main_form.h"
 #include "nachkomma_form.h"
+#include "render/print_form.h"
+#include "scale_print_form.h"
 #include "window_settings_map.h"
 
 template <typename Window> std::unique_ptr<Window> TarnivoWindows::Create() {
@@ -17,6 +19,7 @@ template <typename Window> std::unique_ptr<Window> TarnivoWindows::Create() {
 
 TarnivoWindows::TarnivoWindows() {
     MainForm = Create<TMainForm>();
+    PrintForm = Create<TPrintForm>();
     AboutBox = Create<TAboutBox>();
     DXFExportForm = Create<TDXFExportForm>();
     massstabForm = Create<TmassstabForm>();
@@ -24,14 +27,17 @@ TarnivoWindows::TarnivoWindows() {
     NeigungForm = Create<TNeigungForm>();
     TranslateForm = Create<TTranslateForm>();
     NachkommaForm = Create<TNachkommaForm>();
+    ScalePrintForm = Create<TScalePrintForm>();
 
     MainForm->SetAboutBox(AboutBox.get());
     MainForm->SetNachkommaForm(NachkommaForm.get());
     MainForm->SetLabelDialogs(BezeichnungForm.get(), NeigungForm.get());
     MainForm->SetMassstabForm(massstabForm.get());
+    MainForm->SetPrintForms(PrintForm.get(), ScalePrintForm.get());
     MainForm->SetDXFExportForm(DXFExportForm.get());
     MainForm->SetLanguageWindows(TranslateForm.get(), owned_);
     settings.push_back(MainFormSettings(*MainForm));
+    settings.push_back(PrintFormSettings(*PrintForm));
     settings.push_back(MassstabFormSettings(*massstabForm));
     settings.push_back(NachkommaFormSettings(*NachkommaForm));
 }

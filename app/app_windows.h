@@ -12,6 +12,8 @@ class TNachkommaForm;
 class TBezeichnungForm;
 class TNeigungForm;
 class TmassstabForm;
+class TPrintForm;
+class TScalePrintForm;
 class TTranslateForm;
 class WindowSettings;
 
@@ -28,6 +30,7 @@ struct TarnivoWindows {
     const QObjectList& Owned() const { return owned_; }
 
     std::unique_ptr<TMainForm> MainForm;
+    std::unique_ptr<TPrintForm> PrintForm;
     std::unique_ptr<TAboutBox> AboutBox;
     std::unique_ptr<TDXFExportForm> DXFExportForm;
     std::unique_ptr<TmassstabForm> massstabForm;
@@ -35,6 +38,7 @@ struct TarnivoWindows {
     std::unique_ptr<TNeigungForm> NeigungForm;
     std::unique_ptr<TTranslateForm> TranslateForm;
     std::unique_ptr<TNachkommaForm> NachkommaForm;
+    std::unique_ptr<TScalePrintForm> ScalePrintForm;
     // The persisted settings of the windows above; they go first, so the
     // last save still finds every control.
     std::vector<std::unique_ptr<WindowSettings>> settings;

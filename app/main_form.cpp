@@ -61,6 +61,7 @@ TMainForm::TMainForm(QWidget* parent)
     WireHistory();
     WireLanguages();
     WireProject();
+    WireOutput();
     resize(904, 555 + menuBar()->sizeHint().height());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -90,7 +91,7 @@ void TMainForm::FormCreate() {
     WidthEd->setValue(2.0);
     PfeillangEd->setValue(30.0);
     InitTranslation();
-    printer = std::make_unique<QPrinter>();
+    printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
 }
 
 // Completion of start-up at the first show only.
@@ -366,7 +367,11 @@ void TMainForm::Beenen1Click() {
 }
 
 void TMainForm::Druckereinrichten1Click() {
-    QPrintDialog dialog(printer.get(), this);
+    RunPrinterSetup(this);
+}
+
+void TMainForm::RunPrinterSetup(QWidget* parent) {
+    QPrintDialog dialog(printer.get(), parent);
     dialog.setWindowTitle(TranslateText(QStringLiteral("Drucker einrichten")));
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
     // This sets the printer up and prints nothing: its button says so.

@@ -9,6 +9,7 @@
 #include "project_session.h"
 #include "render/drag_layer.h"
 #include "render/drawing_settings.h"
+#include "render/output_render.h"
 #include "window_prompts.h"
 
 #include <QImage>
@@ -43,6 +44,8 @@ class TEditor;
 class TBezeichnungForm;
 class TNeigungForm;
 class TmassstabForm;
+class TPrintForm;
+class TScalePrintForm;
 class TDXFExportForm;
 class ScannerLibrary;
 class TTranslateForm;
@@ -67,6 +70,10 @@ public:
         NeigungForm = inclination;
     }
     void SetMassstabForm(TmassstabForm* form) { massstabForm = form; }
+    void SetPrintForms(TPrintForm* layout, TScalePrintForm* toScale) {
+        PrintForm = layout;
+        ScalePrintForm = toScale;
+    }
     void SetDXFExportForm(TDXFExportForm* form) { DXFExportForm = form; }
     // The translation editor and every window of the program, in the order of
     // creation, for the language menu and the translation at start-up.
@@ -138,9 +145,24 @@ public:
     // them, else whether to start anew.
     void Neu1Click();
 
+    // Printing and saving the drawing: the picture with the line work or the
+    // line work alone, placed on the page by the print layout dialog, or at
+    // the set scale over as many pages as it takes; as a picture file, the
+    // results as CSV and the line work as SVG. Failures are told and leave
+    // existing files as they were.
+    void Drucken1Click();
+    void DruckenohneBild1Click();
+    void Druckenimeingestellten11Mastab1Click();
+    void AlsBildspeichern1Click();
+    void AlsBildspeichernnurLinien1Click();
+    void MessergebnissealsCSVDateiexportieren1Click();
+    void LinienalsSVGspeichern1Click();
+
     // Commands of the window itself.
     void Beenen1Click();
     void Druckereinrichten1Click();
+    // The printer set-up over parent, the window it was asked from.
+    void RunPrinterSetup(QWidget* parent);
     void berdasProgramm1Click();
 
     // Tool buttons and the options of the measuring tools.
@@ -293,6 +315,8 @@ public:
     TBezeichnungForm* BezeichnungForm = nullptr;
     TNeigungForm* NeigungForm = nullptr;
     TmassstabForm* massstabForm = nullptr;
+    TPrintForm* PrintForm = nullptr;
+    TScalePrintForm* ScalePrintForm = nullptr;
     TDXFExportForm* DXFExportForm = nullptr;
     std::unique_ptr<TEditor> editor;
     TLoupe* loupe = nullptr;
@@ -335,6 +359,15 @@ private:
     QToolButton* ButtonOf(Tool tool) const;
 
     void WireProject();
+    void WireOutput();
+    // What the outputs render: the work with the look of the surface.
+    OutputWork Output();
+    void PrintPlaced(bool withPicture);
+    void SaveAsPicture(bool withPicture);
+    // Runs the print dialog for a print of that many pages; false when cancelled.
+    bool AskPrinter(int pages);
+    // The save dialog's start: the project's name with suffix, if there is one.
+    QString SuggestedFile(const QString& suffix) const;
     // The controls and the stored settings of a project.
     std::array<QAction*, kProjectFlags> ProjectFlagEntries() const;
     ProjectSettings CaptureProjectSettings() const;

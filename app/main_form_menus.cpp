@@ -52,7 +52,6 @@ void TMainForm::BuildMenus() {
         Entry(datei, "LinienDXFfrCNCexportierenKreisbgenkeineSplines1",
               QStringLiteral("Linien als DXF für CNC exportieren (Kreisbögen, keine Splines)..."));
     datei->addSeparator();
-    LinienalsSVGspeichern1->setVisible(false);
     Druckereinrichten1 =
         Entry(datei, "Druckereinrichten1", QStringLiteral("Drucker einrichten..."));
     Drucken1 = Entry(datei, "Drucken1", QStringLiteral("Drucken mit Bild..."));
@@ -123,10 +122,4 @@ void TMainForm::BuildMenus() {
     QMenu* hilfe = menuBar()->addMenu(QStringLiteral("Hilfe"));
     hilfe->setObjectName(QStringLiteral("Hilfe1"));
     berdasProgramm1 = Entry(hilfe, "berdasProgramm1", QStringLiteral("Über das Programm"));
-
-    // Entries whose commands are not wired yet stay visible but cannot be chosen.
-    for (QAction* pending :
-         {AlsBildspeichern1, AlsBildspeichernnurLinien1, MessergebnissealsCSVDateiexportieren1,
-          LinienalsSVGspeichern1, Drucken1, DruckenohneBild1, Druckenimeingestellten11Mastab1})
-        pending->setEnabled(false);
 }

@@ -8,9 +8,11 @@
 #include "core/rounding.h"
 #include "editor/massstab_form.h"
 #include "editor/shown_number_edit.h"
+#include "render/print_form.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStringList>
@@ -234,5 +236,21 @@ std::unique_ptr<WindowSettings> MassstabFormSettings(TmassstabForm& form) {
             },
             [field, name](GroupValues& values) { values.SetInteger(name, field->decimals()); });
     }
+    return settings;
+}
+
+std::unique_ptr<WindowSettings> PrintFormSettings(TPrintForm& form) {
+    auto settings = std::make_unique<WindowSettings>(form, kPrintFormGroup,
+                                                     WindowSettings::Placement::StateOnly);
+    for (QAbstractButton* choice : std::initializer_list<QAbstractButton*>{
+             form.UseFullCheck, form.UserdefCheck, form.ZentrCheck, form.SverhCheck})
+        settings->AddAlignment(choice);
+    // The percentages come back as they were stored: neither follows the
+    // other meanwhile, or each showing would shift the width by a rounding.
+    // The show that follows derives the height from the width.
+    settings->Add([&form](const GroupValues&) { form.inedit = true; }, nullptr);
+    settings->AddValue(form.BreitEdit);
+    settings->AddValue(form.HochEdit);
+    settings->Add([&form](const GroupValues&) { form.inedit = false; }, nullptr);
     return settings;
 }

@@ -7,6 +7,7 @@
 class TMainForm;
 class TNachkommaForm;
 class TmassstabForm;
+class TPrintForm;
 
 // What each window keeps between runs, control by control.
 
@@ -19,3 +20,6 @@ std::unique_ptr<WindowSettings> NachkommaFormSettings(TNachkommaForm& form);
 // The decimal count and the decimals of the two number fields; state,
 // position and size.
 std::unique_ptr<WindowSettings> MassstabFormSettings(TmassstabForm& form);
+// Both percentages and the text alignment of the four choices; the state
+// only, never the position.
+std::unique_ptr<WindowSettings> PrintFormSettings(TPrintForm& form);

@@ -83,6 +83,14 @@ std::int32_t DibBitCount(const dib& picture) {
     return picture.pmi ? std::int32_t(picture.pmi[14] | picture.pmi[15] << 8) : 0;
 }
 
+std::int32_t DibDotsPerMeterX(const dib& picture) {
+    return picture.pmi ? std::max<std::int32_t>(0, ReadInt32(picture.pmi + 24)) : 0;
+}
+
+std::int32_t DibDotsPerMeterY(const dib& picture) {
+    return picture.pmi ? std::max<std::int32_t>(0, ReadInt32(picture.pmi + 28)) : 0;
+}
+
 std::int32_t DibColorCount(const dib& picture) {
     // 2 to the bit count in unsigned 32 bits: 0 from 32 bits up, as doubling
     // overflows there.

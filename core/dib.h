@@ -47,6 +47,9 @@ void FreeDib(dib& picture);
 std::int32_t DibWidth(const dib& picture);
 std::int32_t DibHeight(const dib& picture);
 std::int32_t DibBitCount(const dib& picture);
+// Resolution in dots per metre as the header records it; 0 when not known.
+std::int32_t DibDotsPerMeterX(const dib& picture);
+std::int32_t DibDotsPerMeterY(const dib& picture);
 
 // 2 raised to the bit count by repeated doubling in 32-bit arithmetic: 2, 16,
 // 256, 65536, 16777216, and 0 for 32 bits (the doubling overflows).

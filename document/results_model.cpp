@@ -14,6 +14,17 @@ QString ResultsModel::CellText(int row, int column) const {
     return ResultCellText(rows_[static_cast<std::size_t>(row)], column, names_, decimals_);
 }
 
+QStringList ResultsModel::RowTexts(int row) const {
+    QStringList cells;
+    for (int column = 0; column < kResultColumns; ++column)
+        cells << CellText(row, column);
+    return cells;
+}
+
+QStringList ResultsModel::Titles() const {
+    return QStringList(titles_.begin(), titles_.end());
+}
+
 int ResultsModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }

@@ -3,6 +3,7 @@
 #include "results_rows.h"
 
 #include <QAbstractTableModel>
+#include <QStringList>
 
 // Table model of the results list. A rebuild replaces all rows in one reset,
 // so the list view redraws once; cells are formatted only when shown.
@@ -12,6 +13,9 @@ public:
 
     void SetRows(std::vector<ResultRow> rows, ResultTypeNames names, int decimals);
     QString CellText(int row, int column) const;
+    // Every cell of a row, and the column titles, as the list shows them.
+    QStringList RowTexts(int row) const;
+    QStringList Titles() const;
     // The row as last built (row must exist).
     const ResultRow& Row(int row) const { return rows_[static_cast<std::size_t>(row)]; }
 

@@ -4,6 +4,7 @@
 
 #include "core/object_name.h"
 #include "core/prompts.h"
+#include "document/length_units.h"
 #include "i18n/message_catalogue.h"
 
 #include <QCheckBox>
@@ -26,13 +27,6 @@ namespace {
 constexpr int ClientWidth = 418;
 constexpr int ClientHeight = 409;
 constexpr int InitialDecimals = 4;
-
-const QStringList Units = {
-    QStringLiteral("mm"),        QStringLiteral("cm"),   QStringLiteral("dm"),
-    QStringLiteral("m"),         QStringLiteral("km"),   QStringLiteral("Fuß"),
-    QStringLiteral("Yard"),      QStringLiteral("Inch"), QStringLiteral("Meilen"),
-    QStringLiteral("Seemeilen"), QStringLiteral("µm"),   QStringLiteral("nm"),
-    QStringLiteral("pm")};
 
 enum Column { NameColumn, PixelColumn, WertColumn, EinheitColumn };
 
@@ -71,7 +65,7 @@ void TmassstabForm::CreateComponents() {
     EinheitEd->setInsertPolicy(QComboBox::NoInsert);
     // The unit is free text: typing "m" must give "m", not the completion "mm".
     EinheitEd->setCompleter(nullptr);
-    EinheitEd->addItems(Units);
+    EinheitEd->addItems(LengthUnitNames());
     EinheitEd->setEditText(QStringLiteral("mm"));
 
     CheckBox1 = Named(new QCheckBox(QStringLiteral("Maßstab anzeigen"), this), "CheckBox1");

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -32,6 +33,18 @@ const FileOption kFileOptions[] = {
     {"results", "The results list as shown: a row per line, cells joined by TAB, UTF-8.",
      &ExportOptions::results, WriteResultsText},
     {"project", "The work saved again as a project.", &ExportOptions::project, WriteProjectAgain},
+    {"csv",
+     "The results list for spreadsheets: CSV with ';' between cells and ',' in numbers, "
+     "UTF-8 with byte-order mark, lines ending in CR LF.",
+     &ExportOptions::csv, WriteResultsCsv},
+    {"svg", "The line work as SVG in picture pixels, one group per element.", &ExportOptions::svg,
+     WriteLinesSvg},
+    {"png", "The picture with the line work as PNG at the picture's size.", &ExportOptions::png,
+     WritePicturePng},
+    {"png-lines", "The line work alone as PNG, transparent elsewhere.", &ExportOptions::pngLines,
+     WriteLinesPng},
+    {"pdf", "A printout as PDF (see --pdf-mode, --ratio, --page, --landscape).",
+     &ExportOptions::pdf, WritePrintPdf},
     {"dxf-arcs", "Lines, curves and ellipses as DXF for CNC, circular arcs only.",
      &ExportOptions::dxfArcs, WriteDxfArcs},
     {"emf", "Lines, curves and ellipses as an enhanced metafile.", &ExportOptions::emf, WriteEmf},
@@ -46,6 +59,65 @@ const NumberOption kNumberOptions[] = {
      &ExportOptions::divide, 1, 20},
     {"zoom", "Zoom of the EMF in per cent, 10 to 30000 (default: the work's).",
      &ExportOptions::zoom, 10, 30000, "Z"},
+    {"ratio", "For --pdf-mode scale: print at 1:N, 1 to 1000000 (default 1).",
+     &ExportOptions::ratio, 1, 1000000},
+};
+
+// An option taking one of a few words.
+struct ChoiceOption {
+    const char* name;
+    const char* description;
+    const char* value;
+    // False when the word is not one of the option's.
+    bool (*take)(const QString& word, ExportOptions& options);
+};
+
+bool TakePdfMode(const QString& word, ExportOptions& options) {
+    static const std::pair<const char*, ExportOptions::PdfMode> modes[] = {
+        {"picture", ExportOptions::PdfMode::Picture},
+        {"lines", ExportOptions::PdfMode::Lines},
+        {"scale", ExportOptions::PdfMode::Scale},
+    };
+    for (const auto& [name, mode] : modes)
+        if (word == QLatin1String(name)) {
+            options.pdfMode = mode;
+            return true;
+        }
+    return false;
+}
+
+// A paper size as Qt names it ("A4", "A3", "Letter", "Legal", …), in any case.
+bool TakePage(const QString& word, ExportOptions& options) {
+    for (int id = 0; id <= int(QPageSize::LastPageSize); ++id) {
+        const auto size = static_cast<QPageSize::PageSizeId>(id);
+        if (size != QPageSize::Custom &&
+            QPageSize::key(size).compare(word, Qt::CaseInsensitive) == 0) {
+            options.page = size;
+            return true;
+        }
+    }
+    return false;
+}
+
+const ChoiceOption kChoiceOptions[] = {
+    {"pdf-mode",
+     "What --pdf prints: picture (the picture with the line work, filling the page at its "
+     "proportions; the default), lines (the line work alone), scale (at the set scale, "
+     "reduced by --ratio, over as many pages as it takes).",
+     "MODE", TakePdfMode},
+    {"page", "Paper of --pdf: A4 (the default), A3, Letter, Legal, … with margins of 10 mm.",
+     "SIZE", TakePage},
+};
+
+// An option that is set or not.
+struct FlagOption {
+    const char* name;
+    const char* description;
+    bool ExportOptions::*flag;
+};
+
+const FlagOption kFlagOptions[] = {
+    {"landscape", "Paper of --pdf turned to landscape.", &ExportOptions::landscape},
 };
 
 ParsedOptions Usage(const QString& problem) {
@@ -78,6 +150,12 @@ ParsedOptions ParseExportOptions(const QStringList& arguments) {
     for (const NumberOption& option : kNumberOptions)
         parser.addOption({QString::fromLatin1(option.name), QString::fromLatin1(option.description),
                           QString::fromLatin1(option.value)});
+    for (const ChoiceOption& option : kChoiceOptions)
+        parser.addOption({QString::fromLatin1(option.name), QString::fromLatin1(option.description),
+                          QString::fromLatin1(option.value)});
+    for (const FlagOption& option : kFlagOptions)
+        parser.addOption(
+            {QString::fromLatin1(option.name), QString::fromLatin1(option.description)});
     parser.addPositionalArgument(QStringLiteral("INPUT"),
                                  QStringLiteral("A project file (.ver) or a picture file."));
 
@@ -119,6 +197,13 @@ ParsedOptions ParseExportOptions(const QStringList& arguments) {
                              .arg(option.high)
                              .arg(parser.value(name)));
     }
+    for (const ChoiceOption& option : kChoiceOptions) {
+        const QString name = QString::fromLatin1(option.name);
+        if (parser.isSet(name) && !option.take(parser.value(name), options))
+            return Usage(QStringLiteral("--%1 does not take '%2'.").arg(name, parser.value(name)));
+    }
+    for (const FlagOption& option : kFlagOptions)
+        options.*option.flag = parser.isSet(QString::fromLatin1(option.name));
     const auto outputs = options.Outputs();
     for (std::size_t i = 0; i < outputs.size(); ++i)
         for (std::size_t k = i + 1; k < outputs.size(); ++k)

@@ -2,6 +2,7 @@
 
 #include "outputs.h"
 
+#include <QPageSize>
 #include <QString>
 #include <QStringList>
 
@@ -17,8 +18,22 @@ struct ExportOptions {
     QString json;
     QString results;
     QString project;
+    QString csv;
+    QString svg;
+    QString png;
+    QString pngLines;
+    QString pdf;
     QString dxfArcs;
     QString emf;
+
+    // The PDF: the picture with the line work placed on the page, the line
+    // work alone, or both at the set scale reduced 1:ratio over as many
+    // pages as it takes; the paper and its direction.
+    enum class PdfMode { Picture, Lines, Scale };
+    PdfMode pdfMode = PdfMode::Picture;
+    std::int32_t ratio = 1;
+    QPageSize::PageSizeId page = QPageSize::A4;
+    bool landscape = false;
 
     std::int32_t decimalsLength = 2;
     std::int32_t decimalsOther = 4;

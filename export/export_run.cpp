@@ -42,6 +42,10 @@ int RunExport(const ExportOptions& options, QTextStream& errors) {
     if (!Open(work, options.input, errors))
         return kExitFailed;
     work.Repaint();
+    if (const QString problem = OutputProblem(work, options); !problem.isEmpty()) {
+        errors << problem << '\n';
+        return kExitFailed;
+    }
 
     // Every output goes to a temporary file first; they replace their files
     // only once all are written.

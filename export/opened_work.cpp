@@ -69,15 +69,15 @@ DrawingSettings OpenedWork::Drawing() const {
     return s;
 }
 
+void OpenedWork::FillResults(ResultsModel& model) const {
+    model.SetRows(BuildResultRows(document), ResultTypeNames::Current(), decimalsOther);
+}
+
 std::vector<QStringList> OpenedWork::ResultCells() const {
     ResultsModel model;
-    model.SetRows(BuildResultRows(document), ResultTypeNames::Current(), decimalsOther);
+    FillResults(model);
     std::vector<QStringList> rows;
-    for (int row = 0; row < model.rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < model.columnCount(); ++column)
-            cells << model.CellText(row, column);
-        rows.push_back(cells);
-    }
+    for (int row = 0; row < model.rowCount(); ++row)
+        rows.push_back(model.RowTexts(row));
     return rows;
 }

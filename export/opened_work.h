@@ -6,11 +6,14 @@
 #include "document/view_transform.h"
 #include "files/project_file.h"
 #include "render/drawing_settings.h"
+#include "render/output_render.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <vector>
+
+class ResultsModel;
 
 // A piece of work opened without a window: what the main window holds after
 // it opened the same file at a fresh start, with the same rules. Outputs are
@@ -40,8 +43,13 @@ public:
     DrawingSettings Drawing() const;
     ViewTransform View() const { return {static_cast<std::int32_t>(shown.zoom), 0, 0}; }
 
-    // The results list as the window shows it: the cells of each row.
+    // The results list as the window shows it: its rows, and the cells of
+    // each row.
+    void FillResults(ResultsModel& model) const;
     std::vector<QStringList> ResultCells() const;
+
+    // The work as every drawing output renders it, at picture resolution.
+    OutputWork Output() { return OutputWork{document, picture, scale, Drawing(), calc}; }
 
     TDocument document;
     dib picture{};

@@ -1,20 +1,37 @@
 #pragma once
 
+#include <QString>
+
 class ByteSink;
 class OpenedWork;
 struct ExportOptions;
 
 // The outputs of the export tool. Each writes one file's bytes from the
-// opened work; false when a write failed.
-using OutputWriter = bool (*)(const OpenedWork& work, const ExportOptions& options, ByteSink& file);
+// opened work; false when a write failed. Drawings render the paint pass,
+// which writes the derived values back into the work.
+using OutputWriter = bool (*)(OpenedWork& work, const ExportOptions& options, ByteSink& file);
 
 // --json: elements, scale, picture, settings and results as JSON.
-bool WriteWorkJson(const OpenedWork& work, const ExportOptions& options, ByteSink& file);
+bool WriteWorkJson(OpenedWork& work, const ExportOptions& options, ByteSink& file);
 // --results: the results list as shown, a row per line, cells joined by TAB.
-bool WriteResultsText(const OpenedWork& work, const ExportOptions& options, ByteSink& file);
+bool WriteResultsText(OpenedWork& work, const ExportOptions& options, ByteSink& file);
 // --project: the work saved again as a project.
-bool WriteProjectAgain(const OpenedWork& work, const ExportOptions& options, ByteSink& file);
+bool WriteProjectAgain(OpenedWork& work, const ExportOptions& options, ByteSink& file);
+// --csv: the results list as CSV for a German spreadsheet.
+bool WriteResultsCsv(OpenedWork& work, const ExportOptions& options, ByteSink& file);
+// --svg: the line work as SVG.
+bool WriteLinesSvg(OpenedWork& work, const ExportOptions& options, ByteSink& file);
+// --png, --png-lines: the picture with the line work, or the line work alone.
+bool WritePicturePng(OpenedWork& work, const ExportOptions& options, ByteSink& file);
+bool WriteLinesPng(OpenedWork& work, const ExportOptions& options, ByteSink& file);
+// --pdf: the printout of --pdf-mode on paper of --page.
+bool WritePrintPdf(OpenedWork& work, const ExportOptions& options, ByteSink& file);
 // --dxf-arcs: the line work as DXF for CNC, cut with --divide.
-bool WriteDxfArcs(const OpenedWork& work, const ExportOptions& options, ByteSink& file);
+bool WriteDxfArcs(OpenedWork& work, const ExportOptions& options, ByteSink& file);
 // --emf: the line work as an enhanced metafile at --zoom, or the work's zoom.
-bool WriteEmf(const OpenedWork& work, const ExportOptions& options, ByteSink& file);
+bool WriteEmf(OpenedWork& work, const ExportOptions& options, ByteSink& file);
+
+// Why the outputs asked for cannot be made of this work (a print at the set
+// scale whose unit is no length, or that would take too many pages), or
+// nothing.
+QString OutputProblem(OpenedWork& work, const ExportOptions& options);

@@ -10,6 +10,19 @@
 namespace {
 
 template <typename Elements>
+void PaintWith(QPainter& painter, DibDevice& device, QSize surface, PaintContext& ctx,
+               const dib& picture, Elements elements) {
+    QPainterCanvas canvas(painter, surface.width(), surface.height());
+    StartPass(canvas);
+    if (ctx.settings.showPicture && picture.poi) {
+        const ViewTransform& v = ctx.view;
+        DrawDib(device, v.offx, v.offy, v.Scaled(DibWidth(picture)), v.Scaled(DibHeight(picture)),
+                picture, 0, 0, DibWidth(picture), DibHeight(picture), false);
+    }
+    elements(canvas, ctx);
+}
+
+template <typename Elements>
 void RenderPass(QImage& bit, QSize size, PaintContext& ctx, const dib& picture, Elements elements) {
     size = size.expandedTo(QSize(1, 1));
     if (bit.size() != size || bit.format() != QImage::Format_RGB32)
@@ -18,22 +31,16 @@ void RenderPass(QImage& bit, QSize size, PaintContext& ctx, const dib& picture, 
 
     QPainter painter(&bit);
     DibDevice device(bit, &painter);
-    QPainterCanvas canvas(painter, bit.width(), bit.height());
-    // The pass starts from the white of the cleared buffer; the first element
-    // takes over that pen and brush like every later one takes its
-    // predecessor's.
-    canvas.SetPen(clWhite, 1);
-    canvas.SetBrush(clWhite, BrushStyle::Solid);
-    if (ctx.settings.showPicture && picture.poi) {
-        const ViewTransform& v = ctx.view;
-        DrawDib(device, v.offx, v.offy, v.Scaled(DibWidth(picture)), v.Scaled(DibHeight(picture)),
-                picture, 0, 0, DibWidth(picture), DibHeight(picture), false);
-    }
     ctx.cullArea = bit.rect();
-    elements(canvas, ctx);
+    PaintWith(painter, device, bit.size(), ctx, picture, elements);
 }
 
 } // namespace
+
+void PaintSurface(QPainter& painter, DibDevice& device, QSize surface, PaintContext& ctx,
+                  const dib& picture) {
+    PaintWith(painter, device, surface, ctx, picture, PaintElements);
+}
 
 void RenderBackBuffer(QImage& bit, QSize size, PaintContext& ctx, const dib& picture) {
     RenderPass(bit, size, ctx, picture, PaintElements);

@@ -70,6 +70,17 @@ public:
     virtual void MoveTo(std::int32_t x, std::int32_t y) { position_ = {x, y}; }
     CanvasPoint Position() const { return position_; }
 
+    // Takes over the drawing state of another canvas (pen, brush, font, text
+    // colour, position), so drawing that moves on to a new canvas goes on as
+    // on the same one.
+    void TakeStateOf(const Canvas& other) {
+        SetPen(other.penColor_, other.penWidth_);
+        SetBrush(other.brushColor_, other.brushStyle_);
+        SetFont(other.font_);
+        textColor_ = other.textColor_;
+        position_ = other.position_;
+    }
+
     // Line from the current position; the end becomes the current position.
     virtual void LineTo(std::int32_t x, std::int32_t y) = 0;
     // Cubic Bézier from the current position through three points.

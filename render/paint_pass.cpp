@@ -11,6 +11,11 @@
 #include <algorithm>
 #include <optional>
 
+void StartPass(Canvas& canvas) {
+    canvas.SetPen(clWhite, 1);
+    canvas.SetBrush(clWhite, BrushStyle::Solid);
+}
+
 void DrawElement(Canvas& canvas, PaintContext& ctx, std::uint32_t i) {
     ctx.document.elemente.GetObject(static_cast<std::int32_t>(i));
     const std::int32_t typ = ctx.document[i].typ;

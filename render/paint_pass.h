@@ -6,6 +6,11 @@
 #include <cstdint>
 #include <span>
 
+// The state a pass starts from: the white pen and brush of the cleared
+// surface, which the first element takes over like every later one takes its
+// predecessor's.
+void StartPass(Canvas& canvas);
+
 // Draws every element in list order, recomputing its derived values on the
 // way. The canvas state (pen, brush, font) carries over from one element to the
 // next; each kind sets what it uses. Elements that cannot reach the context's

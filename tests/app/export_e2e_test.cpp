@@ -68,7 +68,6 @@ TEST_F(ExportEntries, ShownAndEnabledInTheFileMenu) {
     // The separator after them shows, so they stand apart from printing.
     EXPECT_TRUE(entries.at(emf + 2)->isSeparator());
     EXPECT_TRUE(entries.at(emf + 2)->isVisible());
-    EXPECT_FALSE(m.LinienalsSVGspeichern1->isVisible());
 }
 
 TEST_F(ExportEntries, OptionsDialogAsDesignedAndInItsPlace) {

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -45,8 +46,12 @@ TEST_F(WindowTest, StartsWithAWhitePlaceholderAndNothingChosen) {
     EXPECT_DOUBLE_EQ(m.PfeillangEd->value(), 30.0);
     EXPECT_TRUE(m.ShowPicCheck->isChecked());
     EXPECT_TRUE(m.Anzeigen1->isChecked());
-    // Entries whose commands come later are there but cannot be chosen.
-    EXPECT_FALSE(m.MessergebnissealsCSVDateiexportieren1->isEnabled());
+    // Every entry of the file menu is shown and can be chosen.
+    for (QAction* entry : m.findChild<QMenu*>(QStringLiteral("Datei1"))->actions())
+        if (!entry->isSeparator()) {
+            EXPECT_TRUE(entry->isVisible()) << entry->text().toStdString();
+            EXPECT_TRUE(entry->isEnabled()) << entry->text().toStdString();
+        }
     EXPECT_TRUE(m.Projektspeichern1->isEnabled());
     EXPECT_EQ(m.Projektspeichern1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     EXPECT_EQ(m.Projektffnen1->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
@@ -54,7 +59,6 @@ TEST_F(WindowTest, StartsWithAWhitePlaceholderAndNothingChosen) {
     EXPECT_TRUE(m.Numerisch1->isEnabled());
     EXPECT_TRUE(m.Lschen1->isEnabled());
     EXPECT_EQ(m.Lschen1->shortcut(), QKeySequence(Qt::Key_Delete));
-    EXPECT_FALSE(m.LinienalsSVGspeichern1->isVisible());
 }
 
 TEST_F(WindowTest, WheelScrollsBy20AndStopsAtTheEndWithoutRepainting) {

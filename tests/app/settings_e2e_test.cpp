@@ -7,10 +7,12 @@
 #include "app/number_spin.h"
 #include "app/window_placement.h"
 #include "app/window_settings.h"
+#include "core/image_library.h"
 #include "document/results_model.h"
 #include "editor/massstab_form.h"
 #include "editor/shown_number_edit.h"
 #include "files/settings_store.h"
+#include "render/print_form.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -23,7 +25,6 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -217,56 +218,57 @@ TEST_F(SettingsTest, APositionOnNoScreenOfTodayIsCentred) {
     EXPECT_LE(std::abs(shown.center().y() - screen.center().y()), 2);
 }
 
-// Stands in for the print layout dialog, whose controls the same binder maps.
-struct PrintLayoutStandIn {
-    QDialog dialog;
-    QSpinBox* width = new QSpinBox(&dialog);
-    QSpinBox* height = new QSpinBox(&dialog);
-    QRadioButton* useFull = new QRadioButton(QStringLiteral("Seite voll nutzen"), &dialog);
-    WindowSettings settings{dialog, kPrintFormGroup, WindowSettings::Placement::StateOnly};
-
-    PrintLayoutStandIn() {
-        width->setObjectName(QStringLiteral("BreitEdit"));
-        height->setObjectName(QStringLiteral("HochEdit"));
-        useFull->setObjectName(QStringLiteral("UseFullCheck"));
-        for (QSpinBox* field : {width, height}) {
-            field->setRange(1, 100);
-            field->setValue(50);
-        }
-        auto* layout = new QVBoxLayout(&dialog);
-        layout->addWidget(width);
-        layout->addWidget(height);
-        layout->addWidget(useFull);
-        settings.AddValue(width);
-        settings.AddValue(height);
-        settings.AddAlignment(useFull);
-    }
-};
-
 TEST_F(SettingsTest, ThePrintLayoutKeepsItsPercentagesButNotItsPosition) {
     QPoint centred;
     {
-        PrintLayoutStandIn print;
-        print.dialog.show();
-        centred = print.dialog.pos();
-        print.width->setValue(75);
-        print.height->setValue(20);
-        print.useFull->setLayoutDirection(Qt::RightToLeft);
-        print.dialog.move(centred + QPoint(40, 30));
-        print.dialog.hide();
+        TPrintForm& print = *windows->PrintForm;
+        print.show();
+        centred = print.pos();
+        print.UserdefCheck->click();
+        print.ZentrCheck->click();
+        print.BreitEdit->setValue(75);
+        print.HochEdit->setValue(20);
+        print.UseFullCheck->setLayoutDirection(Qt::RightToLeft);
+        print.move(centred + QPoint(40, 30));
+        print.hide();
     }
+    Stop();
     const SettingsStore store(SettingsPath());
     EXPECT_EQ(store.Placement(kPrintFormGroup), (WindowPlacement{WindowState::Normal, {}}));
     EXPECT_EQ(store.Text(kPrintFormGroup, QStringLiteral("UseFullCheck_Alignment")),
               QStringLiteral("taRightJustify"));
+    for (const char* choice : {"UserdefCheck", "ZentrCheck", "SverhCheck"})
+        EXPECT_EQ(store.Text(kPrintFormGroup, QString::fromLatin1(choice) + "_Alignment"),
+                  QStringLiteral("taLeftJustify"));
+    EXPECT_EQ(store.Integer(kPrintFormGroup, QStringLiteral("BreitEdit_Value")), 75);
+    EXPECT_EQ(store.Integer(kPrintFormGroup, QStringLiteral("HochEdit_Value")), 20);
 
-    PrintLayoutStandIn print;
-    print.dialog.show();
-    EXPECT_EQ(print.width->value(), 75);
-    EXPECT_EQ(print.height->value(), 20);
-    EXPECT_EQ(print.useFull->layoutDirection(), Qt::RightToLeft);
-    EXPECT_EQ(print.dialog.pos(), centred);
-    print.dialog.hide();
+    Start();
+    TPrintForm& print = *windows->PrintForm;
+    print.show();
+    EXPECT_EQ(print.BreitEdit->value(), 75);
+    EXPECT_EQ(print.HochEdit->value(), 20);
+    EXPECT_EQ(print.UseFullCheck->layoutDirection(), Qt::RightToLeft);
+    // The choices themselves start as designed again.
+    EXPECT_TRUE(print.UseFullCheck->isChecked());
+    EXPECT_TRUE(print.ZentrCheck->isChecked());
+    EXPECT_EQ(print.pos(), centred);
+    print.hide();
+}
+
+TEST_F(SettingsTest, ThePrintPercentagesDoNotCreepFromOneShowingToTheNext) {
+    for (int run = 0; run < 3; ++run) {
+        TPrintForm& print = *windows->PrintForm;
+        dib picture = newdib(1000, 500, 24, {}, 0);
+        print.SetPicture(picture);
+        print.printablePage = [] { return QSize(4800, 6800); };
+        print.show();
+        EXPECT_EQ(print.BreitEdit->value(), 50) << run;
+        EXPECT_EQ(print.HochEdit->value(), 17) << run;
+        print.hide();
+        Stop();
+        Start();
+    }
 }
 
 TEST_F(SettingsTest, DamagedSettingsStartWithDefaultsForTheBadValues) {

@@ -12,6 +12,8 @@
 #include "tests/document/element_builders.h"
 #include "tests/support/dxf_text.h"
 #include "tests/support/emf_records.h"
+#include "tests/support/pdf_pages.h"
+#include "tests/support/python_csv.h"
 #include "tests/support/qt_printers.h"
 
 #include <QDir>
@@ -24,6 +26,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +80,49 @@ TEST(ExportOptions, UsageErrorsHelpAndVersion) {
     EXPECT_EQ(Parse({"--help"}).outcome, Outcome::Help);
     EXPECT_TRUE(Parse({"--help"}).text.contains(QStringLiteral("--decimals-other")));
     EXPECT_EQ(Parse({"--version"}).outcome, Outcome::Version);
+}
+
+TEST(ExportOptions, TheDrawingOutputsAndThePrintout) {
+    const ParsedOptions parsed =
+        Parse({"--csv", "r.csv", "--svg", "l.svg", "--png", "p.png", "--png-lines", "l.png",
+               "--pdf", "a.pdf", "--pdf-mode", "scale", "--ratio", "100", "--page", "a3",
+               "--landscape", "plan.ver"});
+    ASSERT_EQ(parsed.outcome, Outcome::Run) << parsed.text.toStdString();
+    const ExportOptions& o = parsed.options;
+    EXPECT_EQ(o.csv, QStringLiteral("r.csv"));
+    EXPECT_EQ(o.svg, QStringLiteral("l.svg"));
+    EXPECT_EQ(o.png, QStringLiteral("p.png"));
+    EXPECT_EQ(o.pngLines, QStringLiteral("l.png"));
+    EXPECT_EQ(o.pdf, QStringLiteral("a.pdf"));
+    EXPECT_EQ(o.pdfMode, ExportOptions::PdfMode::Scale);
+    EXPECT_EQ(o.ratio, 100);
+    EXPECT_EQ(o.page, QPageSize::A3);
+    EXPECT_TRUE(o.landscape);
+    QStringList names;
+    for (const ExportOptions::Output& output : o.Outputs())
+        names << output.option;
+    EXPECT_EQ(names, (QStringList{"csv", "svg", "png", "png-lines", "pdf"}));
+
+    const ExportOptions defaults = Parse({"--pdf", "a.pdf", "plan.ver"}).options;
+    EXPECT_EQ(defaults.pdfMode, ExportOptions::PdfMode::Picture);
+    EXPECT_EQ(defaults.ratio, 1);
+    EXPECT_EQ(defaults.page, QPageSize::A4);
+    EXPECT_FALSE(defaults.landscape);
+    EXPECT_EQ(Parse({"--pdf-mode", "lines", "--page", "LETTER", "plan.ver"}).options.page,
+              QPageSize::Letter);
+
+    const QStringList wrong[] = {
+        {"--pdf-mode", "photo", "a.ver"}, {"--page", "A99", "a.ver"},
+        {"--page", "Custom", "a.ver"},    {"--ratio", "0", "a.ver"},
+        {"--ratio", "1.5", "a.ver"},      {"--csv", "same", "--svg", "same", "a.ver"},
+        {"--landscape=yes", "a.ver"},
+    };
+    for (const QStringList& arguments : wrong)
+        EXPECT_EQ(Parse(arguments).outcome, Outcome::UsageError) << arguments.join(' ').toStdString();
+    const QString help = Parse({"--help"}).text;
+    for (const char* option : {"--csv", "--svg", "--png", "--png-lines", "--pdf", "--pdf-mode",
+                               "--ratio", "--page", "--landscape"})
+        EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
 }
 
 TEST(ExportOptions, LineWorkOutputsWithTheirNumbers) {
@@ -306,6 +352,109 @@ TEST_F(ExportRunTest, OneOutputThatCannotBeWrittenWritesNoneOfThem) {
         << "no temporary file is left behind";
 }
 
+TEST_F(ExportRunTest, TheDrawingsResultsAndPrintoutOfAProject) {
+    SaveSample(QStringLiteral("plan.ver"));
+    ASSERT_EQ(Run({"--csv", Path("r.csv"), "--svg", Path("l.svg"), "--png", Path("p.png"),
+                   "--png-lines", Path("l.png"), "--pdf", Path("a.pdf"), Path("plan.ver")}),
+              kExitDone)
+        << errorText.toStdString();
+
+    // The results as a German spreadsheet reads them.
+    OpenedWork work;
+    ASSERT_TRUE(work.OpenProject(Path("plan.ver")).Ok());
+    work.Repaint();
+    QString error;
+    const std::vector<QStringList> rows =
+        ReadCsvWithPython(Path("r.csv"), QLatin1Char(';'), &error);
+    const std::vector<QStringList> shown = work.ResultCells();
+    ASSERT_EQ(rows.size(), shown.size() + 1) << error.toStdString();
+    EXPECT_EQ(rows[0], (QStringList{"Typ", "Bezeichnung", "Länge/Umfang [m]",
+                                    "Flächeninhalt [m²]", "Winkel [°]"}));
+    EXPECT_EQ(rows[1][1], QString::fromUtf16(u"Flur\0Nord", 9));
+    EXPECT_EQ(rows[2], (QStringList{"Abstand", "", "5,0000", "", "0,0000"}));
+
+    // The line work: one group per element.
+    QFile svg(Path("l.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(svg.readAll());
+    ASSERT_TRUE(xml.readNextStartElement());
+    int groups = 0;
+    while (xml.readNextStartElement()) {
+        groups += xml.name() == QLatin1String("g");
+        xml.skipCurrentElement();
+    }
+    EXPECT_FALSE(xml.hasError());
+    EXPECT_EQ(groups, 3);
+
+    // The pictures at the picture's size; the line colour on the line.
+    const QImage picture(Path("p.png"));
+    const QImage lines(Path("l.png"));
+    ASSERT_EQ(picture.size(), QSize(320, 320));
+    ASSERT_EQ(lines.size(), QSize(320, 320));
+    EXPECT_EQ(picture.pixel(110, 10), qRgb(255, 0, 0)) << "the dimension line";
+    EXPECT_EQ(picture.pixel(300, 200), qRgb(255, 255, 255));
+    EXPECT_EQ(lines.pixel(110, 10), qRgb(255, 0, 0));
+    EXPECT_EQ(qAlpha(lines.pixel(300, 200)), 0);
+
+    EXPECT_EQ(PdfPageCount(Path("a.pdf")), 1);
+    const QImage page = PdfPage(Path("a.pdf"), 1, 50);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_NEAR(double(page.width()) / page.height(), 210.0 / 297, 0.005) << "A4 portrait";
+}
+
+TEST_F(ExportRunTest, APrintoutAtTheSetScaleSpreadsOverItsPages) {
+    // 30 × 10 m at 100 pixels per metre.
+    TDocument doc;
+    AddBox(doc, elDimension, 100, 500, 1100, 500);
+    dib picture = newdib(3000, 1000, 24, {}, 0);
+    ASSERT_TRUE(saveprojekt(Path("plan.ver"), doc, picture, {}, Scale{100, 1, "m"}).Ok());
+    FreeDib(picture);
+    const struct {
+        QStringList options;
+        int pages;
+    } cases[] = {
+        {{"--ratio", "100"}, 2},
+        {{"--ratio", "100", "--landscape"}, 2},
+        {{"--ratio", "100", "--page", "A3", "--landscape"}, 1},
+        {{"--ratio", "200"}, 1},
+        {{"--ratio", "50"}, 4},
+    };
+    for (const auto& c : cases) {
+        QStringList arguments = {"--pdf", Path("scale.pdf"), "--pdf-mode", "scale"};
+        arguments << c.options << Path("plan.ver");
+        ASSERT_EQ(Run(arguments), kExitDone) << errorText.toStdString();
+        EXPECT_EQ(PdfPageCount(Path("scale.pdf")), c.pages) << c.options.join(' ').toStdString();
+    }
+
+    // At 1:1 the plan would take thousands of pages: none are written.
+    EXPECT_EQ(Run({"--pdf", Path("huge.pdf"), "--pdf-mode", "scale", Path("plan.ver")}),
+              kExitFailed);
+    EXPECT_TRUE(errorText.startsWith(QStringLiteral("Der Ausdruck bräuchte mehr als 500 Seiten")));
+    EXPECT_FALSE(QFile::exists(Path("huge.pdf")));
+}
+
+TEST_F(ExportRunTest, APrintoutAtTheSetScaleNeedsALengthUnit) {
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    ASSERT_TRUE(image.save(Path("p.png")));
+    QFile old(Path("old.pdf"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    // A picture comes in "Pixel": nothing is written, the PDF nor the rest.
+    EXPECT_EQ(Run({"--csv", Path("r.csv"), "--pdf", Path("old.pdf"), "--pdf-mode", "scale",
+                   Path("p.png")}),
+              kExitFailed);
+    EXPECT_EQ(errorText, QStringLiteral("Die angegebene Maßeinheit konnte nicht verarbeitet "
+                                        "werden.\n"));
+    EXPECT_FALSE(QFile::exists(Path("r.csv")));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old"));
+    // Placed on the page, "Pixel" is as good as any unit.
+    EXPECT_EQ(Run({"--pdf", Path("placed.pdf"), "--pdf-mode", "lines", Path("p.png")}), kExitDone);
+    EXPECT_EQ(PdfPageCount(Path("placed.pdf")), 1);
+}
+
 // A project of line work saved at zoom 150: an ellipse, a line and a curve.
 void SaveLineWork(const QString& path) {
     TDocument doc;
@@ -434,6 +583,14 @@ TEST(ExportProgram, ExitStatusesAndMessagesOfTheRealProgram) {
     EXPECT_EQ(picture.status, 0);
     EXPECT_TRUE(picture.err.isEmpty()) << picture.err.toStdString();
     EXPECT_TRUE(QFile::exists(out));
+
+    const QString pdf = folder.filePath(QStringLiteral("a.pdf"));
+    const Finished pixels = RunProgram(
+        {folder.filePath(QStringLiteral("p.png")), "--pdf", pdf, "--pdf-mode", "scale"});
+    EXPECT_EQ(pixels.status, 1);
+    EXPECT_EQ(pixels.err, QByteArray("Die angegebene Maßeinheit konnte nicht verarbeitet "
+                                     "werden.\n"));
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 } // namespace
