@@ -18,7 +18,8 @@ struct WorkSnapshot {
     bool SameElements(const WorkSnapshot& other) const { return elements == other.elements; }
     bool SameScale(const WorkSnapshot& other) const { return SameScaleAs(other.scale); }
     bool SameScaleAs(const Scale& other) const {
-        return scale.mas1 == other.mas1 && scale.mas2 == other.mas2 && scale.einh == other.einh;
+        return scale.mas1 == other.mas1 && scale.mas2 == other.mas2 && scale.einh == other.einh &&
+               scale.plane == other.plane;
     }
 };
 
