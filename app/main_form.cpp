@@ -61,6 +61,7 @@ TMainForm::TMainForm(QWidget* parent)
     WireHistory();
     WireLanguages();
     WireProject();
+    WirePlane();
     resize(904, 555 + menuBar()->sizeHint().height());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -217,7 +218,8 @@ void TMainForm::PaintBox1Paint() {
 }
 
 void TMainForm::ListObjekte() {
-    results->SetRows(BuildResultRows(document), ResultTypeNames::Current(), DecimalsOther);
+    results->SetRows(BuildResultRows(document, scale.plane.has_value()), ResultTypeNames::Current(),
+                     DecimalsOther);
     listSelection_->ShowSelection();
 }
 

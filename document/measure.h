@@ -8,9 +8,9 @@
 #include <optional>
 
 // The scale: mas1 picture pixels correspond to mas2 units named einh. Neither
-// number is ever 0 once the scale dialog has run. With a plane calibrated in
-// perspective every value is measured in that plane instead (in units einh),
-// and mas1 and mas2 hold its plain equivalent.
+// number is ever 0 once the scale dialog has run. With a plane calibrated
+// from four corners every value is measured in that plane instead (in units
+// einh), and mas1 and mas2 hold its plain equivalent.
 struct Scale {
     double mas1 = 1.0;
     double mas2 = 1.0;

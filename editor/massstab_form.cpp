@@ -27,13 +27,6 @@ constexpr int ClientWidth = 418;
 constexpr int ClientHeight = 409;
 constexpr int InitialDecimals = 4;
 
-const QStringList Units = {
-    QStringLiteral("mm"),        QStringLiteral("cm"),   QStringLiteral("dm"),
-    QStringLiteral("m"),         QStringLiteral("km"),   QStringLiteral("Fuß"),
-    QStringLiteral("Yard"),      QStringLiteral("Inch"), QStringLiteral("Meilen"),
-    QStringLiteral("Seemeilen"), QStringLiteral("µm"),   QStringLiteral("nm"),
-    QStringLiteral("pm")};
-
 enum Column { NameColumn, PixelColumn, WertColumn, EinheitColumn };
 
 QTreeWidgetItem* NewRow(const NamedScale& scale) {
@@ -71,7 +64,7 @@ void TmassstabForm::CreateComponents() {
     EinheitEd->setInsertPolicy(QComboBox::NoInsert);
     // The unit is free text: typing "m" must give "m", not the completion "mm".
     EinheitEd->setCompleter(nullptr);
-    EinheitEd->addItems(Units);
+    EinheitEd->addItems(OfferedUnits());
     EinheitEd->setEditText(QStringLiteral("mm"));
 
     CheckBox1 = Named(new QCheckBox(QStringLiteral("Maßstab anzeigen"), this), "CheckBox1");

@@ -23,6 +23,16 @@ std::optional<double> ParseNumber(const QString& text) {
 
 } // namespace
 
+const QStringList& OfferedUnits() {
+    static const QStringList units = {
+        QStringLiteral("mm"),        QStringLiteral("cm"),   QStringLiteral("dm"),
+        QStringLiteral("m"),         QStringLiteral("km"),   QStringLiteral("Fuß"),
+        QStringLiteral("Yard"),      QStringLiteral("Inch"), QStringLiteral("Meilen"),
+        QStringLiteral("Seemeilen"), QStringLiteral("µm"),   QStringLiteral("nm"),
+        QStringLiteral("pm")};
+    return units;
+}
+
 QString ShownValueText(double value, int decimals) {
     return FormatFixed(value, decimals);
 }
@@ -53,4 +63,5 @@ void ApplyScaleValues(const ScaleDialogValues& values, Scale& scale) {
     scale.mas1 = values.pixel == 0 ? 1.0 : values.pixel;
     scale.mas2 = values.wert == 0 ? 1.0 : values.wert;
     scale.einh = values.einheit;
+    scale.plane.reset(); // a plain scale replaces a plane scale
 }

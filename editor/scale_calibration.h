@@ -4,6 +4,7 @@
 #include "files/options_file.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -16,6 +17,9 @@ QString ShownValueText(double value, int decimals);
 // A text that is no finite number with "." as separator reads as 0. Outer
 // blanks are allowed, thousands separators are not.
 double ReadShownValue(const QString& text);
+
+// The units a unit field offers, in this order; any other text may be typed.
+const QStringList& OfferedUnits();
 
 // Decimals of the number texts of a stored named scale.
 inline constexpr int NamedScaleDecimals = 10;
@@ -46,5 +50,5 @@ RecalledScale RecallNamedScale(const NamedScale& row);
 
 // The scale taken when the dialog closes: mas1 := pixels, mas2 := value,
 // einh := unit. An exact 0 becomes 1 so that no length divides by 0; negative
-// numbers are taken as they are.
+// numbers are taken as they are. A plane scale gives way to it.
 void ApplyScaleValues(const ScaleDialogValues& values, Scale& scale);

@@ -71,7 +71,8 @@ DrawingSettings OpenedWork::Drawing() const {
 
 std::vector<QStringList> OpenedWork::ResultCells() const {
     ResultsModel model;
-    model.SetRows(BuildResultRows(document), ResultTypeNames::Current(), decimalsOther);
+    model.SetRows(BuildResultRows(document, scale.plane.has_value()), ResultTypeNames::Current(),
+                  decimalsOther);
     std::vector<QStringList> rows;
     for (int row = 0; row < model.rowCount(); ++row) {
         QStringList cells;

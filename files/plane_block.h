@@ -7,7 +7,7 @@
 class ByteSink;
 class ByteSource;
 
-// The calibration of a perspective scale in a project file: an extension
+// The calibration of a plane scale in a project file: an extension
 // block after the unit name, so that a reader that stops there reads the
 // rest of the file as it always did, with the plain equivalent as its scale.
 //   8 bytes signature "TVPLANE1";

@@ -207,7 +207,7 @@ TEST(PlaneScale, PointsBeyondTheVanishingLineHaveNoPlacePoint) {
 }
 
 TEST(PlaneScale, EllipseOutlinesMeasureToOneBillionth) {
-    // Without perspective (a plain 4 px per unit), against the exact ellipse.
+    // Without foreshortening (a plain 4 px per unit), against the exact ellipse.
     const PlaneScale plain =
         Calibrated({QPointF(0, 0), QPointF(400, 0), QPointF(400, 400), QPointF(0, 400)}, 100, 100);
     for (const double ratio : {1.0, 0.5, 0.1, 0.01}) {
@@ -217,7 +217,7 @@ TEST(PlaneScale, EllipseOutlinesMeasureToOneBillionth) {
         EXPECT_LT(Relative(o->perimeter, EllipseCircumference(a / 4, b / 4)), 1e-9) << ratio;
         EXPECT_LT(Relative(o->area, std::numbers::pi * a * b / 16), 1e-9) << ratio;
     }
-    // In perspective, against the conic the outline maps to.
+    // Foreshortened, against the conic the outline maps to.
     for (const double tilt : {5.0, 30.0, 55.0, 70.0}) {
         const TiltedCamera camera{.tilt = tilt, .pan = 15};
         Quad corners;
@@ -268,7 +268,7 @@ TEST(PlaneScale, RectanglesPathsAndAnglesInThePlane) {
 }
 
 TEST(PlaneScale, ElementValuesFollowThePlaneAndTheInclinationOnTop) {
-    // Without perspective the plane and the plain scale agree: 100 px per m.
+    // Without foreshortening the plane and the plain scale agree: 100 px per m.
     Scale plain{100, 1, QStringLiteral("m")};
     Scale plane{1, 1, QStringLiteral("m")};
     SetPlaneScale(

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <deque>
 #include <optional>
+#include <vector>
 
 // The window around the editor, for tests: plain values for the controls,
 // counters for repaints, a recording canvas for feedback, scripted dialogs.
@@ -31,6 +32,8 @@ public:
     RecordingCanvas feedback;
     std::deque<std::optional<QString>> labelAnswers;
     std::deque<std::optional<double>> inclinationAnswers;
+    std::deque<PlaneSize> planeAnswers; // none left: the dialog is cancelled
+    std::vector<PlaneSize> planeInitials;
     int labelPrompts = 0;
     QStringList labelInitials;
 
@@ -95,6 +98,15 @@ public:
             return std::nullopt;
         auto answer = inclinationAnswers.front();
         inclinationAnswers.pop_front();
+        return answer;
+    }
+
+    std::optional<PlaneSize> AskPlaneSize(const PlaneSize& initial) override {
+        planeInitials.push_back(initial);
+        if (planeAnswers.empty())
+            return std::nullopt;
+        const PlaneSize answer = planeAnswers.front();
+        planeAnswers.pop_front();
         return answer;
     }
 

@@ -521,7 +521,7 @@ TEST_F(ProjectFileTest, AFailedSaveLeavesTheOldFileByteForByte) {
 
 } // namespace
 
-// A project measured in perspective: the calibration follows the unit name
+// A project measured in a plane: the calibration follows the unit name
 // as a block of its own.
 class PlaneProjectTest : public DamagedProjectTest {
 protected:
