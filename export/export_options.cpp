@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -35,6 +36,10 @@ const FileOption kFileOptions[] = {
     {"dxf-arcs", "Lines, curves and ellipses as DXF for CNC, circular arcs only.",
      &ExportOptions::dxfArcs, WriteDxfArcs},
     {"emf", "Lines, curves and ellipses as an enhanced metafile.", &ExportOptions::emf, WriteEmf},
+    {"rectified",
+     "The plane of the four-corner scale seen from above, with the line work: PNG, or JPEG for "
+     ".jpg and .jpeg.",
+     &ExportOptions::rectified, WriteRectifiedPicture},
 };
 
 const NumberOption kNumberOptions[] = {
@@ -46,6 +51,20 @@ const NumberOption kNumberOptions[] = {
      &ExportOptions::divide, 1, 20},
     {"zoom", "Zoom of the EMF in per cent, 10 to 30000 (default: the work's).",
      &ExportOptions::zoom, 10, 30000, "Z"},
+};
+
+// An option taking a positive number, decimals allowed.
+struct RealOption {
+    const char* name;
+    const char* description;
+    double ExportOptions::*number;
+};
+
+const RealOption kRealOptions[] = {
+    {"rectified-resolution",
+     "Pixels per unit of the rectified picture (default: as many as the picture gives the "
+     "calibration rectangle).",
+     &ExportOptions::rectifiedResolution},
 };
 
 ParsedOptions Usage(const QString& problem) {
@@ -78,6 +97,9 @@ ParsedOptions ParseExportOptions(const QStringList& arguments) {
     for (const NumberOption& option : kNumberOptions)
         parser.addOption({QString::fromLatin1(option.name), QString::fromLatin1(option.description),
                           QString::fromLatin1(option.value)});
+    for (const RealOption& option : kRealOptions)
+        parser.addOption({QString::fromLatin1(option.name), QString::fromLatin1(option.description),
+                          QStringLiteral("N")});
     parser.addPositionalArgument(QStringLiteral("INPUT"),
                                  QStringLiteral("A project file (.ver) or a picture file."));
 
@@ -118,6 +140,17 @@ ParsedOptions ParseExportOptions(const QStringList& arguments) {
                              .arg(option.low)
                              .arg(option.high)
                              .arg(parser.value(name)));
+    }
+    for (const RealOption& option : kRealOptions) {
+        const QString name = QString::fromLatin1(option.name);
+        if (!parser.isSet(name))
+            continue;
+        bool ok = false;
+        const double number = parser.value(name).toDouble(&ok);
+        if (!ok || !(number > 0) || !std::isfinite(number))
+            return Usage(QStringLiteral("--%1 takes a number above 0, not '%2'.")
+                             .arg(name, parser.value(name)));
+        options.*option.number = number;
     }
     const auto outputs = options.Outputs();
     for (std::size_t i = 0; i < outputs.size(); ++i)

@@ -19,11 +19,14 @@ struct ExportOptions {
     QString project;
     QString dxfArcs;
     QString emf;
+    QString rectified;
 
     std::int32_t decimalsLength = 2;
     std::int32_t decimalsOther = 4;
     std::int32_t divide = 4; // parts of each curve in the DXF, as the DXF dialog asks
     std::int32_t zoom = 0;   // zoom of the EMF; 0: the zoom the work was saved with
+    // Pixels per unit of the rectified picture; 0: the calibration's own.
+    double rectifiedResolution = 0;
 
     // The outputs asked for, in the order the options are declared.
     struct Output {

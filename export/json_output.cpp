@@ -100,7 +100,7 @@ void Results(JsonWriter& json, const std::vector<QStringList>& rows) {
 
 } // namespace
 
-bool WriteWorkJson(const OpenedWork& work, const ExportOptions&, ByteSink& file) {
+bool WriteWorkJson(OpenedWork& work, const ExportOptions&, ByteSink& file) {
     JsonWriter json;
     json.BeginObject();
     Elements(json, work.document);
