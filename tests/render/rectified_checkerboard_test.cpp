@@ -226,6 +226,24 @@ std::vector<double> Edges(const std::vector<double>& brightness) {
     return edges;
 }
 
+// The sizes of the cells the line through a point crosses: along its row
+// (across) or down its column. Outer edges count where a dark cell meets
+// the white around the board.
+std::vector<double> CellSizes(const QImage& out, QPointF through, bool across) {
+    const int x = static_cast<int>(std::lround(through.x()));
+    const int y = static_cast<int>(std::lround(through.y()));
+    if (!out.rect().contains(across ? QPoint(0, y) : QPoint(x, 0)))
+        return {};
+    std::vector<double> line;
+    for (int k = 0; k < (across ? out.width() : out.height()); ++k)
+        line.push_back(qGray(across ? out.pixel(k, y) : out.pixel(x, k)));
+    const std::vector<double> edges = Edges(line);
+    std::vector<double> sizes;
+    for (std::size_t k = 1; k < edges.size(); ++k)
+        sizes.push_back(edges[k] - edges[k - 1]);
+    return sizes;
+}
+
 QImage Rectified(const RectifiedLayout& layout, const dib& picture, const Scale& scale) {
     TDocument doc;
     VertexTotals calc;
@@ -268,33 +286,17 @@ TEST(RectifiedCheckerboard, TheRectifiedPictureHasSquareCellsToWithinAPixel) {
             return layout->pictureToOutput.map(QPointF(p.x, p.y));
         };
         int measured = 0;
-        for (int r = 0; r < kBoard.rows; ++r) {
-            const int y = static_cast<int>(std::lround(output(kBoard.columns / 2.0, r + 0.5).y()));
-            if (y < 0 || y >= out.height())
-                continue;
-            std::vector<double> line;
-            for (int x = 0; x < out.width(); ++x)
-                line.push_back(qGray(out.pixel(x, y)));
-            const std::vector<double> edges = Edges(line);
-            // Interior edges only: the board's outer sides border white.
-            for (std::size_t k = 1; k < edges.size(); ++k) {
-                EXPECT_NEAR(edges[k] - edges[k - 1], cell, 1.0) << "row " << r << " cell " << k;
-                ++measured;
-            }
-        }
-        for (int c = 0; c < kBoard.columns; ++c) {
-            const int x = static_cast<int>(std::lround(output(c + 0.5, kBoard.rows / 2.0).x()));
-            if (x < 0 || x >= out.width())
-                continue;
-            std::vector<double> line;
-            for (int y = 0; y < out.height(); ++y)
-                line.push_back(qGray(out.pixel(x, y)));
-            const std::vector<double> edges = Edges(line);
-            for (std::size_t k = 1; k < edges.size(); ++k) {
-                EXPECT_NEAR(edges[k] - edges[k - 1], cell, 1.0) << "column " << c << " cell " << k;
-                ++measured;
-            }
-        }
+        const auto expectSquare = [&](QPointF through, bool across, int index) {
+            const std::vector<double> sizes = CellSizes(out, through, across);
+            for (std::size_t k = 0; k < sizes.size(); ++k)
+                EXPECT_NEAR(sizes[k], cell, 1.0)
+                    << (across ? "row " : "column ") << index << " cell " << k;
+            measured += static_cast<int>(sizes.size());
+        };
+        for (int r = 0; r < kBoard.rows; ++r)
+            expectSquare(output(kBoard.columns / 2.0, r + 0.5), true, r);
+        for (int c = 0; c < kBoard.columns; ++c)
+            expectSquare(output(c + 0.5, kBoard.rows / 2.0), false, c);
         EXPECT_GE(measured, (kBoard.columns - 1) * kBoard.rows / 2)
             << "most of the board lies in the view";
     }
