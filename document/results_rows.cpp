@@ -69,7 +69,8 @@ QString ResultCellText(const ResultRow& row, int column, const ResultTypeNames& 
                        int decimals) {
     switch (column) {
     case kColumnTyp:
-        return row.inPlane ? names.For(row.typ) + QLatin1Char(' ') + QChar(kPlaneMarker)
+        // In front: the narrow column cuts off the end of a type name.
+        return row.inPlane ? QChar(kPlaneMarker) + QLatin1Char(' ') + names.For(row.typ)
                            : names.For(row.typ);
     case kColumnBezeichnung:
         return row.label;

@@ -21,7 +21,7 @@ struct ResultRow {
     bool inPlane = false;      // measured in the plane of a plane scale
 };
 
-// Follows the type of a value measured in a plane, so that nobody takes
+// Precedes the type of a value measured in a plane, so that nobody takes
 // it for one under a plain scale.
 inline constexpr char16_t kPlaneMarker = u'\u25B1';
 

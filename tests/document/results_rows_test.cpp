@@ -69,9 +69,8 @@ TEST(ResultRows, ValuesMeasuredInAPlaneCarryTheirMarkAndFlag) {
         ASSERT_EQ(model.rowCount(), 2);
         for (int row = 0; row < 2; ++row) {
             const QString type = model.data(model.index(row, kColumnTyp)).toString();
-            EXPECT_EQ(type.endsWith(QChar(kPlaneMarker)), inPlane) << type.toStdString();
-            EXPECT_TRUE(
-                type.startsWith(row ? QStringLiteral("Polygon") : QStringLiteral("Abstand")));
+            EXPECT_EQ(type.startsWith(QChar(kPlaneMarker)), inPlane) << type.toStdString();
+            EXPECT_TRUE(type.endsWith(row ? QStringLiteral("Polygon") : QStringLiteral("Abstand")));
             EXPECT_EQ(model.data(model.index(row, kColumnTyp), Qt::ToolTipRole).isValid(), inPlane);
             // The numbers stay as they are, for a CSV column of their own.
             EXPECT_EQ(model.data(model.index(row, kColumnLaenge)).toString(),

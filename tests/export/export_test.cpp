@@ -498,7 +498,7 @@ TEST_F(ExportRunTest, TheRectifiedPictureOfAProjectInAPlane) {
     ASSERT_TRUE(results.open(QIODevice::ReadOnly));
     const QStringList cells = QString::fromUtf8(results.readLine()).trimmed().split(u'\t');
     ASSERT_GE(cells.size(), 4);
-    EXPECT_TRUE(cells[0].endsWith(QChar(kPlaneMarker))) << cells[0].toStdString();
+    EXPECT_TRUE(cells[0].startsWith(QChar(kPlaneMarker))) << cells[0].toStdString();
     EXPECT_TRUE(cells.contains(QStringLiteral("0.2500"))) << cells.join(' ').toStdString();
 
     // Without a resolution: as many pixels as the picture gives the cell;
