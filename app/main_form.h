@@ -176,7 +176,7 @@ public:
     void MovePointerBy(std::int32_t dx, std::int32_t dy) override;
     std::optional<QString> AskLabel(const QString& initial) override;
     std::optional<double> AskInclination(double initial) override;
-    std::optional<PlaneSize> AskPlaneSize(const PlaneSize& initial) override;
+    std::optional<PlaneSize> AskPlaneSize(const PlaneSize& initial, const QRect& clear) override;
 
     void Numerisch1Click();
     // "Rückgängig" and "Wiederholen" of "Bearbeiten".

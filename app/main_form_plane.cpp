@@ -3,6 +3,8 @@
 // clicked rectangle, and "Entzerrtes Bild speichern..." in "Datei".
 #include "main_form.h"
 
+#include "dialog_placement.h"
+#include "paint_box.h"
 #include "picture_loading.h"
 #include "plane_scale_form.h"
 #include "rectify_form.h"
@@ -20,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QToolButton>
 
 namespace {
@@ -60,8 +63,15 @@ void TMainForm::Perspektivisch1Click() {
     ToolButtonClick(PerspektiveBtn);
 }
 
-std::optional<PlaneSize> TMainForm::AskPlaneSize(const PlaneSize& initial) {
+std::optional<PlaneSize> TMainForm::AskPlaneSize(const PlaneSize& initial, const QRect& clear) {
     planeScaleForm_->Fill(initial);
+    // Beside the clicked corners, so that they stay in sight.
+    planeScaleForm_->adjustSize();
+    const QRect onScreen(PaintBox1->mapToGlobal(clear.topLeft()), clear.size());
+    if (const QScreen* screen = PaintBox1->screen())
+        if (const std::optional<QPoint> at = PlaceBeside(
+                onScreen, planeScaleForm_->frameGeometry().size(), screen->availableGeometry()))
+            planeScaleForm_->move(*at);
     if (!windowPrompts_->Run(*planeScaleForm_))
         return std::nullopt;
     return planeScaleForm_->Values();

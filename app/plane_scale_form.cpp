@@ -45,9 +45,13 @@ TPlaneScaleForm::TPlaneScaleForm(QWidget* parent) : QDialog(parent) {
     EinheitEd->setCompleter(nullptr);
     EinheitEd->addItems(OfferedUnits());
     CheckBox1 = Named(new QCheckBox(QStringLiteral("Maßstab anzeigen"), this), "CheckBox1");
+    // A pixel off at the corners of a small rectangle costs percents far
+    // from it: the hint to take a large one.
     Label4 = Named(new QLabel(QStringLiteral("Alle Werte werden in der Ebene dieses Rechtecks "
                                              "gemessen. Die Ecken lassen sich später mit dem "
-                                             "Zeiger verschieben."),
+                                             "Zeiger verschieben. Je größer das Rechteck und je "
+                                             "genauer die Ecken, desto genauer die Werte weit "
+                                             "außerhalb davon."),
                               this),
                    "Label4");
     Label4->setWordWrap(true);

@@ -4,6 +4,7 @@
 #include "document/view_transform.h"
 #include "render/drawing_settings.h"
 
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -105,6 +106,7 @@ public:
     virtual std::optional<QString> AskLabel(const QString& initial) = 0;
     // "Neigungswinkel eingeben" with its field preset to initial.
     virtual std::optional<double> AskInclination(double initial) = 0;
-    // "Perspektivischer Maßstab" with its fields preset to initial.
-    virtual std::optional<PlaneSize> AskPlaneSize(const PlaneSize& initial) = 0;
+    // "Perspektivischer Maßstab" with its fields preset to initial, placed
+    // so that it leaves clear (surface coordinates) uncovered.
+    virtual std::optional<PlaneSize> AskPlaneSize(const PlaneSize& initial, const QRect& clear) = 0;
 };

@@ -38,6 +38,16 @@ void DrawChain(Canvas& canvas, const ViewTransform& view, const std::vector<QPoi
         canvas.LineTo(first.x, first.y);
 }
 
+// The surface rectangle around the quadrilateral.
+QRect SurfaceBounds(const ViewTransform& view, const std::array<QPointF, 4>& quad) {
+    QRect bounds;
+    for (const QPointF& c : quad) {
+        const CanvasPoint p = ToSurface(view, c.x(), c.y());
+        bounds |= QRect(p.x, p.y, 1, 1);
+    }
+    return bounds;
+}
+
 // What the dialog starts from: the calibration in force, or else the sides
 // measured under the plain scale, to be overwritten.
 PlaneSize InitialSize(const Gesture& g, const std::array<QPointF, 4>& quad) {
@@ -126,7 +136,8 @@ private:
             SelectElementPen(canvas, settings, view);
             DrawChain(canvas, view, {quad.begin(), quad.end()}, true);
         });
-        const std::optional<PlaneSize> size = g.prompts.AskPlaneSize(InitialSize(g, quad));
+        const std::optional<PlaneSize> size =
+            g.prompts.AskPlaneSize(InitialSize(g, quad), SurfaceBounds(view, quad));
         const std::optional<PlaneScale> plane =
             size ? MakePlaneScale(quad, size->width, size->height) : std::nullopt;
         if (!plane) {

@@ -74,6 +74,8 @@ TEST_F(PlaneToolTest, FourClicksInAnyOrderReplaceThePlainScaleAsOneStep) {
     EXPECT_FALSE(HasScaleLine()) << "the plain scale's reference line goes with it";
     ASSERT_EQ(host.planeInitials.size(), 1u);
     EXPECT_DOUBLE_EQ(host.planeInitials[0].width, 4) << "the top side under the plain scale";
+    EXPECT_EQ(host.planeClear, QRect(QPoint(100, 50), QPoint(300, 150)))
+        << "the dialog keeps the clicked corners in sight";
     EXPECT_EQ(Steps(), 1);
     // The polygon measures 1.6 × 0.8 m in the plane of the window.
     EXPECT_NEAR(Polygon().flaeche, 1.28, 1e-12);

@@ -34,6 +34,7 @@ public:
     std::deque<std::optional<double>> inclinationAnswers;
     std::deque<PlaneSize> planeAnswers; // none left: the dialog is cancelled
     std::vector<PlaneSize> planeInitials;
+    QRect planeClear; // what the last size dialog was to leave uncovered
     int labelPrompts = 0;
     QStringList labelInitials;
 
@@ -101,8 +102,9 @@ public:
         return answer;
     }
 
-    std::optional<PlaneSize> AskPlaneSize(const PlaneSize& initial) override {
+    std::optional<PlaneSize> AskPlaneSize(const PlaneSize& initial, const QRect& clear) override {
         planeInitials.push_back(initial);
+        planeClear = clear;
         if (planeAnswers.empty())
             return std::nullopt;
         const PlaneSize answer = planeAnswers.front();

@@ -164,6 +164,7 @@ TEST(RectifiedCheckerboard, ValuesAtTheExactCornersAreTrueToATenthOfAPercent) {
 struct PixelOff {
     double worst = 0;
     const char* what = "";
+    double median = 0; // of the worst error of each combination
 };
 PixelOff ClicksOffByAPixel(const TiltedCamera& camera, const Calibration& on) {
     std::vector<QPointF> offsets;
@@ -174,6 +175,7 @@ PixelOff ClicksOffByAPixel(const TiltedCamera& camera, const Calibration& on) {
     Board b;
     Measure(b, camera);
     PixelOff result;
+    std::vector<double> errors;
     for (int combination = 0; combination < 8 * 8 * 8 * 8; ++combination) {
         std::array<QPointF, 4> clicks = exact;
         for (int k = 0, rest = combination; k < 4; ++k, rest /= 8)
@@ -184,9 +186,12 @@ PixelOff ClicksOffByAPixel(const TiltedCamera& camera, const Calibration& on) {
             continue;
         const char* what = "";
         const double error = WorstError(b, *scale, &what);
+        errors.push_back(error);
         if (error > result.worst)
             result.worst = error, result.what = what;
     }
+    std::nth_element(errors.begin(), errors.begin() + errors.size() / 2, errors.end());
+    result.median = errors.empty() ? 0 : errors[errors.size() / 2];
     return result;
 }
 
@@ -201,13 +206,16 @@ TEST(RectifiedCheckerboard, ClicksOffByAPixelCostLessOnALargerRectangle) {
         const PixelOff cell = ClicksOffByAPixel(camera, kCell);
         const PixelOff block = ClicksOffByAPixel(camera, kBlock);
         std::cout << "tilt " << camera.tilt << "°, pan " << camera.pan << "°, cell about "
-                  << std::lround(cellPixels) << " px: worst error calibrated on one cell "
-                  << cell.worst * 100 << " % (" << cell.what << "), on 4 x 4 cells "
-                  << block.worst * 100 << " % (" << block.what << ")\n";
+                  << std::lround(cellPixels) << " px: calibrated on one cell, worst "
+                  << cell.worst * 100 << " % (" << cell.what << "), median " << cell.median * 100
+                  << " %; on 4 x 4 cells, worst " << block.worst * 100 << " % (" << block.what
+                  << "), median " << block.median * 100 << " %\n";
         // A pixel is about 1/cellPixels of the cell: far above rounding.
         EXPECT_GT(cell.worst, 0.1 / cellPixels);
         EXPECT_GT(block.worst, 0.1 / (4 * cellPixels));
         EXPECT_LT(block.worst, cell.worst);
+        EXPECT_LT(block.median, cell.median);
+        EXPECT_LE(block.median, block.worst);
     }
 }
 
