@@ -62,6 +62,7 @@ TMainForm::TMainForm(QWidget* parent)
     WireLanguages();
     WireProject();
     WireOutput();
+    WirePlane();
     resize(904, 555 + menuBar()->sizeHint().height());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -219,7 +220,8 @@ void TMainForm::PaintBox1Paint() {
 }
 
 void TMainForm::ListObjekte() {
-    results->SetRows(BuildResultRows(document), ResultTypeNames::Current(), DecimalsOther);
+    results->SetRows(BuildResultRows(document, scale.plane.has_value()), ResultTypeNames::Current(),
+                     DecimalsOther);
     listSelection_->ShowSelection();
 }
 

@@ -53,6 +53,8 @@ class TLanguageCommands;
 class TLoupe;
 class TViewNavigator;
 class ResultsListSelection;
+class TPlaneScaleForm;
+class TRectifyForm;
 
 // The main window. It owns the document, the picture, the scale and the back
 // buffer for the whole run and wires controls, menus and the drawing surface to
@@ -168,6 +170,12 @@ public:
     // Tool buttons and the options of the measuring tools.
     void massstabBtnClick();
     void Grafisch1Click();
+    // "Perspektivisch...": the tool of the plane scale.
+    void Perspektivisch1Click();
+    // "Entzerrtes Bild speichern...": the calibrated plane seen from above.
+    void EntzerrtesBildspeichern1Click();
+    // Writes that picture; false, with the message shown, when it could not.
+    bool SaveRectified(const QString& fileName, double pixelsPerUnit, bool lineWork);
 
     // The editor's view of the window.
     ViewTransform View() const override;
@@ -190,6 +198,7 @@ public:
     void MovePointerBy(std::int32_t dx, std::int32_t dy) override;
     std::optional<QString> AskLabel(const QString& initial) override;
     std::optional<double> AskInclination(double initial) override;
+    std::optional<PlaneSize> AskPlaneSize(const PlaneSize& initial, const QRect& clear) override;
 
     void Numerisch1Click();
     // "Rückgängig" and "Wiederholen" of "Bearbeiten".
@@ -257,6 +266,7 @@ public:
     QToolButton* massstabBtn = nullptr;
     QToolButton* TextBtn = nullptr;
     QToolButton* AngleBtn = nullptr;
+    QToolButton* PerspektiveBtn = nullptr;
 
     // Surface, scroll bars, results list, status bar.
     QSplitter* Splitter1 = nullptr; // surface | results list
@@ -308,6 +318,8 @@ public:
     QAction* Wiederholen1 = nullptr;
     QAction* Lupe1 = nullptr;
     QAction* AnFensteranpassen1 = nullptr;
+    QAction* Perspektivisch1 = nullptr;
+    QAction* EntzerrtesBildspeichern1 = nullptr;
 
     std::unique_ptr<QPrinter> printer; // the process's current printer
     TAboutBox* AboutBox = nullptr;
@@ -356,6 +368,8 @@ private:
     enum class PictureSource { File, Scanner };
     void ReplacePicture(const dib& picture, PictureSource source);
     void WireLanguages();
+    // The plane scale's menu entries and dialogs.
+    void WirePlane();
     QToolButton* ButtonOf(Tool tool) const;
 
     void WireProject();
@@ -391,4 +405,6 @@ private:
     std::unique_ptr<ScannerLibrary> scanner_;
     std::unique_ptr<TViewNavigator> navigator_;
     std::unique_ptr<ResultsListSelection> listSelection_;
+    TPlaneScaleForm* planeScaleForm_ = nullptr;
+    TRectifyForm* rectifyForm_ = nullptr;
 };

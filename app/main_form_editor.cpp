@@ -27,7 +27,7 @@
 
 namespace {
 
-const std::array<std::pair<Tool, QToolButton * TMainForm::*>, 11> kToolButtons = {{
+const std::array<std::pair<Tool, QToolButton * TMainForm::*>, 12> kToolButtons = {{
     {Tool::Zeiger, &TMainForm::ZeigerBtn},
     {Tool::Hand, &TMainForm::HandBtn},
     {Tool::Dimension, &TMainForm::DimensionBtn},
@@ -39,6 +39,7 @@ const std::array<std::pair<Tool, QToolButton * TMainForm::*>, 11> kToolButtons =
     {Tool::Massstab, &TMainForm::massstabBtn},
     {Tool::Text, &TMainForm::TextBtn},
     {Tool::Angle, &TMainForm::AngleBtn},
+    {Tool::Perspektive, &TMainForm::PerspektiveBtn},
 }};
 
 } // namespace

@@ -183,7 +183,8 @@ void TMainForm::Numerisch1Click() {
         return;
     ScaleChanged::State after{scale, ScaleLineShown()};
     if (after.scale.mas1 == before.scale.mas1 && after.scale.mas2 == before.scale.mas2 &&
-        after.scale.einh == before.scale.einh && after.lineShown == before.lineShown)
+        after.scale.einh == before.scale.einh && after.scale.plane == before.scale.plane &&
+        after.lineShown == before.lineShown)
         return;
     Changes changes;
     changes.push_back(std::make_unique<ScaleChanged>(before, std::move(after)));

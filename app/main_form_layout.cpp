@@ -169,6 +169,9 @@ void TMainForm::BuildLayout() {
         ToolButton(tools, "massstabBtn", "scale", QStringLiteral("Maßstab grafisch ermitteln"));
     TextBtn = ToolButton(tools, "TextBtn", "text", QStringLiteral("Beschriftung hinzufügen"));
     AngleBtn = ToolButton(tools, "AngleBtn", "angle", QStringLiteral("Winkel messen"));
+    PerspektiveBtn = ToolButton(tools, "PerspektiveBtn", "plane_scale",
+                                QStringLiteral("Maßstab perspektivisch ermitteln: die vier Ecken "
+                                               "eines Rechtecks bekannter Größe anklicken"));
     auto* group = new QButtonGroup(this);
     group->setExclusive(true);
     for (QToolButton* button : ToolButtons()) {

@@ -1,5 +1,7 @@
 #include "measure.h"
 
+#include "plane_measure.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -105,6 +107,10 @@ void ComputeAngle(Telemente& e) {
 
 void ComputeElementValues(TDocument& document, std::uint32_t i, const Scale& scale,
                           VertexTotals& calc) {
+    if (scale.plane) {
+        ComputePlaneValues(document, i, scale, calc);
+        return;
+    }
     Telemente& e = document[i];
     switch (e.typ) {
     case elRect: {

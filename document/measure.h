@@ -1,15 +1,21 @@
 #pragma once
 
 #include "document.h"
+#include "plane_scale.h"
 
 #include <QString>
 
+#include <optional>
+
 // The scale: mas1 picture pixels correspond to mas2 units named einh. Neither
-// number is ever 0 once the scale dialog has run.
+// number is ever 0 once the scale dialog has run. With a plane calibrated
+// from four corners every value is measured in that plane instead (in units
+// einh), and mas1 and mas2 hold its plain equivalent.
 struct Scale {
     double mas1 = 1.0;
     double mas2 = 1.0;
     QString einh;
+    std::optional<PlaneScale> plane;
 
     double Length(double pixels) const { return pixels * mas2 / mas1; }
     double Area(double squarePixels) const { return squarePixels * mas2 / mas1 * mas2 / mas1; }

@@ -1,5 +1,7 @@
 #include "results_model.h"
 
+#include "i18n/translateunit.h"
+
 void ResultsModel::SetRows(std::vector<ResultRow> rows, ResultTypeNames names, int decimals) {
     beginResetModel();
     rows_ = std::move(rows);
@@ -38,6 +40,10 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const {
         return {};
     if (role == Qt::DisplayRole)
         return CellText(index.row(), index.column());
+    if (role == Qt::ToolTipRole && index.column() == kColumnTyp &&
+        rows_[static_cast<std::size_t>(index.row())].inPlane)
+        return TranslateText(QStringLiteral("Perspektivisch gemessen: in der Ebene des "
+                                            "perspektivischen Maßstabs"));
     if (role == Qt::TextAlignmentRole && index.column() >= kColumnLaenge)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};

@@ -52,15 +52,15 @@ const QString& ResultTypeNames::For(std::int32_t typ) const {
     return k < 0 ? none : names[static_cast<std::size_t>(k)];
 }
 
-std::vector<ResultRow> BuildResultRows(const TDocument& document) {
+std::vector<ResultRow> BuildResultRows(const TDocument& document, bool inPlane) {
     std::vector<ResultRow> rows;
     rows.reserve(document.count());
     for (std::uint32_t i = 0; i < document.count(); ++i) {
         const Telemente& e = document[i];
         if (ListedIndex(e.typ) < 0)
             continue;
-        rows.push_back(
-            {e.typ, TextView(e.name).toString(), e.lang, e.flaeche, e.winkel, i, e.selected});
+        rows.push_back({e.typ, TextView(e.name).toString(), e.lang, e.flaeche, e.winkel, i,
+                        e.selected, inPlane});
     }
     return rows;
 }
@@ -69,7 +69,9 @@ QString ResultCellText(const ResultRow& row, int column, const ResultTypeNames& 
                        int decimals) {
     switch (column) {
     case kColumnTyp:
-        return names.For(row.typ);
+        // In front: the narrow column cuts off the end of a type name.
+        return row.inPlane ? QChar(kPlaneMarker) + QLatin1Char(' ') + names.For(row.typ)
+                           : names.For(row.typ);
     case kColumnBezeichnung:
         return row.label;
     case kColumnLaenge:

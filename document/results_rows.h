@@ -18,7 +18,12 @@ struct ResultRow {
     double winkel = 0;
     std::uint32_t element = 0; // index of the element in the document
     bool selected = false;     // the element is selected on the picture
+    bool inPlane = false;      // measured in the plane of a plane scale
 };
+
+// Precedes the type of a value measured in a plane, so that nobody takes
+// it for one under a plain scale.
+inline constexpr char16_t kPlaneMarker = u'\u25B1';
 
 enum ResultColumn {
     kColumnTyp,
@@ -45,8 +50,8 @@ struct ResultTypeNames {
 };
 
 // Rows of the measured elements; text labels, scale lines and line elements
-// are not listed.
-std::vector<ResultRow> BuildResultRows(const TDocument& document);
+// are not listed. inPlane: the values were measured in a plane.
+std::vector<ResultRow> BuildResultRows(const TDocument& document, bool inPlane = false);
 
 // Text of one cell, numbers with `decimals` decimals.
 QString ResultCellText(const ResultRow& row, int column, const ResultTypeNames& names,

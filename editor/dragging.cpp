@@ -5,6 +5,8 @@
 
 #include "measuring_tool.h"
 
+#include "i18n/translateunit.h"
+
 #include <utility>
 #include <vector>
 
@@ -50,6 +52,12 @@ void TEditor::PaintBox1MouseMove(std::int32_t X, std::int32_t Y) {
     if (inhand) {
         host_.SetScrollQuietly(ooffx + dragxx - X, ooffy + dragyy - Y);
         host_.Repaint();
+        return;
+    }
+    if (cornerDrag_.Active()) {
+        // Every value follows the plane: the whole pass, not a drag layer.
+        if (cornerDrag_.Move(gesture_.scale, view, X, Y))
+            host_.Repaint();
         return;
     }
     const MeasuringTool* tool = MeasuringToolFor(host_.ToolDown());
@@ -129,6 +137,17 @@ void TEditor::EndDrags() {
         dragBefore_.clear();
     }
     inhand = false;
+    EndCornerDrag();
+}
+
+void TEditor::EndCornerDrag() {
+    if (!cornerDrag_.Active())
+        return;
+    if (std::unique_ptr<ScaleChanged> change = cornerDrag_.Release(gesture_.scale)) {
+        Changes changes;
+        changes.push_back(std::move(change));
+        history_.Record(TranslateText(QStringLiteral("Punkt verschieben")), std::move(changes));
+    }
 }
 
 void TEditor::PaintBox1MouseUp(Qt::MouseButton, std::int32_t X, std::int32_t Y) {
@@ -151,6 +170,11 @@ void TEditor::PaintBox1MouseUp(Qt::MouseButton, std::int32_t X, std::int32_t Y) 
     }
     if (inhand) {
         inhand = false;
+        return;
+    }
+    if (cornerDrag_.Active()) {
+        EndCornerDrag();
+        host_.Repaint();
         return;
     }
     if (pick.dragpoint) {

@@ -3,6 +3,7 @@
 #include "editor_host.h"
 #include "gesture.h"
 #include "history.h"
+#include "plane_corner_drag.h"
 #include "work_changes.h"
 
 #include "document/measure.h"
@@ -71,14 +72,17 @@ public:
     void ArrowKey(std::int32_t dx, std::int32_t dy, bool large);
     // What the status bar says the next press does, translated.
     QString Guidance() const;
-    // A handle of a selected element is being dragged.
-    bool DraggingHandle() const { return pick.dragpoint; }
+    // A handle of a selected element, or a corner of the plane scale,
+    // is being dragged.
+    bool DraggingHandle() const { return pick.dragpoint || cornerDrag_.Active(); }
 
 private:
     void NormalPress(std::int32_t X, std::int32_t Y);
     void RightPress();
     void EndDrags();
     void DragHandles(std::int32_t X, std::int32_t Y);
+    // Ends a drag of a corner of the plane scale as one step.
+    void EndCornerDrag();
     void DisplaceElement(std::uint32_t i, double dx, double dy);
     void ReleaseCopy();
 
@@ -107,6 +111,7 @@ private:
     // the displacement of a handle drag.
     PointerPick pick; // dragpoint, inmove, movex, movey, moveobj, dragx, dragy
     bool inhand = false;
+    PlaneCornerDrag cornerDrag_;
     std::int32_t dragxx = 0, dragyy = 0;
     std::int32_t ooffx = 0, ooffy = 0;
     double sx = 0, sy = 0;

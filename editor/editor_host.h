@@ -4,6 +4,7 @@
 #include "document/view_transform.h"
 #include "render/drawing_settings.h"
 
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -26,7 +27,8 @@ enum class Tool {
     Schraeg,
     Massstab,
     Text,
-    Angle
+    Angle,
+    Perspektive, // the plane scale: four corners of a known rectangle
 };
 
 // Modifier keys at the moment of a pointer event. Ctrl is either Ctrl key,
@@ -86,6 +88,16 @@ public:
     virtual void MovePointerBy(std::int32_t dx, std::int32_t dy) = 0;
 };
 
+// The real size of the rectangle a plane scale is calibrated on, as
+// its dialog asks for it: the width along its top side, the height along its
+// left side, the unit, and the check mark of "Anzeigen".
+struct PlaneSize {
+    double width = 1;
+    double height = 1;
+    QString unit;
+    bool showScaleLine = true;
+};
+
 // The editor's modal dialogs. Unconfirmed dialogs give no value.
 class EditorPrompts {
 public:
@@ -94,4 +106,7 @@ public:
     virtual std::optional<QString> AskLabel(const QString& initial) = 0;
     // "Neigungswinkel eingeben" with its field preset to initial.
     virtual std::optional<double> AskInclination(double initial) = 0;
+    // "Perspektivischer Maßstab" with its fields preset to initial, placed
+    // so that it leaves clear (surface coordinates) uncovered.
+    virtual std::optional<PlaneSize> AskPlaneSize(const PlaneSize& initial, const QRect& clear) = 0;
 };

@@ -1,6 +1,7 @@
 #include "gesture.h"
 
 #include "core/owned_text.h"
+#include "plane_corner_drag.h"
 #include "work_changes.h"
 
 #include "document/hit_testing.h"
@@ -24,10 +25,22 @@ void Gesture::Start(std::int32_t X, std::int32_t Y) {
     startx = view.ToPictureX(X);
     starty = view.ToPictureY(Y);
     document.lastnr = 0;
-    if (const auto snapped = fangpunkt(document, view, X, Y)) {
+    planeCorners.clear();
+    if (const auto snapped = SnapPoint(X, Y)) {
         startx = snapped->x;
         starty = snapped->y;
     }
+}
+
+std::optional<TVertex> Gesture::SnapPoint(std::int32_t X, std::int32_t Y) const {
+    const ViewTransform view = host.View();
+    if (const auto snapped = fangpunkt(document, view, X, Y))
+        return snapped;
+    const int corner = PlaneCornerUnderPointer(scale, host.ScaleLineShown(), view, X, Y);
+    if (corner < 0)
+        return std::nullopt;
+    const QPointF at = scale.plane->corners[static_cast<std::size_t>(corner)];
+    return TVertex{at.x(), at.y()};
 }
 
 // Square and circle: the shorter extent wins, the direction is kept.
@@ -43,7 +56,7 @@ void Gesture::ApplySquare(double& x, double& y) const {
 void Gesture::SnapUnlessCtrl(std::int32_t X, std::int32_t Y, double& x, double& y) const {
     if (host.Keys().ctrl)
         return;
-    if (const auto snapped = fangpunkt(document, host.View(), X, Y)) {
+    if (const auto snapped = SnapPoint(X, Y)) {
         x = snapped->x;
         y = snapped->y;
     }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // How the modifier keys bend a further point of a gesture: the left Ctrl key
 // makes squares and circles of boxes; Ctrl holds lines horizontal and Alt
@@ -26,6 +27,8 @@ public:
     double startx = 0, starty = 0; // the previous point
     double endx = 0, endy = 0;     // the point being placed
     double tempx = 0, tempy = 0;   // the pointer after constraints and snapping
+    // The corners placed so far by the plane scale's gesture.
+    std::vector<TVertex> planeCorners;
 
     TDocument& document;
     Scale& scale;
@@ -77,6 +80,9 @@ public:
     void DrawBand(Band band, PointRule rule, std::int32_t X, std::int32_t Y);
 
 private:
+    // The stored point under the pointer, or a shown corner of the
+    // plane scale.
+    std::optional<TVertex> SnapPoint(std::int32_t X, std::int32_t Y) const;
     void ApplySquare(double& x, double& y) const;
     void SnapUnlessCtrl(std::int32_t X, std::int32_t Y, double& x, double& y) const;
     void LockAxes(double& x, double& y) const;

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 // One measuring tool: its press sequence, the rubber band between presses,
 // what the status bar says the next press does, and the history step of the
@@ -55,3 +56,7 @@ const MeasuringTool& RectangleTool();
 const MeasuringTool& EllipseTool();
 const MeasuringTool& ScaleTool();
 const MeasuringTool& TextTool();
+const MeasuringTool& PlaneScaleTool();
+
+// Indices of the reference lines of the graphical scale (ascending).
+std::vector<std::uint32_t> ScaleLineIndices(const TDocument& document);

@@ -40,6 +40,11 @@ void TEditor::PaintBox1MouseDown(Qt::MouseButton button, std::int32_t X, std::in
 void TEditor::NormalPress(std::int32_t X, std::int32_t Y) {
     const Tool tool = host_.ToolDown();
     if (tool == Tool::Zeiger) {
+        // A corner of the plane scale moves when no handle of a
+        // selected element is under the pointer.
+        if (!HandleUnderPointer(document_, host_.View(), X, Y) &&
+            cornerDrag_.Press(gesture_.scale, host_.ScaleLineShown(), host_.View(), X, Y))
+            return;
         const bool repaint = PickAtPress(document_, host_.View(), X, Y, host_.MeasureLabel(), pick);
         lastMoveX_ = X;
         lastMoveY_ = Y;
@@ -118,7 +123,9 @@ void TEditor::ArrowKey(std::int32_t dx, std::int32_t dy, bool large) {
     const bool sameRun =
         arrowRun_.seals == history_.Seals() && arrowRun_.x == pointerX_ && arrowRun_.y == pointerY_;
     if (!sameRun)
-        arrowRun_.onHandle = HandleUnderPointer(document_, view, pointerX_, pointerY_);
+        arrowRun_.onHandle = HandleUnderPointer(document_, view, pointerX_, pointerY_) ||
+                             PlaneCornerUnderPointer(gesture_.scale, host_.ScaleLineShown(), view,
+                                                     pointerX_, pointerY_) >= 0;
     const bool moveElements = host_.ToolDown() == Tool::Zeiger && !selected.empty() &&
                               !pick.inmove && !pick.dragpoint && !gesture_.inlinie &&
                               !arrowRun_.onHandle;

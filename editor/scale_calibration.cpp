@@ -53,4 +53,5 @@ void ApplyScaleValues(const ScaleDialogValues& values, Scale& scale) {
     scale.mas1 = values.pixel == 0 ? 1.0 : values.pixel;
     scale.mas2 = values.wert == 0 ? 1.0 : values.wert;
     scale.einh = values.einheit;
+    scale.plane.reset(); // a plain scale replaces a plane scale
 }

@@ -46,5 +46,5 @@ RecalledScale RecallNamedScale(const NamedScale& row);
 
 // The scale taken when the dialog closes: mas1 := pixels, mas2 := value,
 // einh := unit. An exact 0 becomes 1 so that no length divides by 0; negative
-// numbers are taken as they are.
+// numbers are taken as they are. A plane scale gives way to it.
 void ApplyScaleValues(const ScaleDialogValues& values, Scale& scale);

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -48,6 +49,10 @@ const FileOption kFileOptions[] = {
     {"dxf-arcs", "Lines, curves and ellipses as DXF for CNC, circular arcs only.",
      &ExportOptions::dxfArcs, WriteDxfArcs},
     {"emf", "Lines, curves and ellipses as an enhanced metafile.", &ExportOptions::emf, WriteEmf},
+    {"rectified",
+     "The plane of the four-corner scale seen from above, with the line work: PNG, or JPEG for "
+     ".jpg and .jpeg.",
+     &ExportOptions::rectified, WriteRectifiedPicture},
 };
 
 const NumberOption kNumberOptions[] = {
@@ -120,6 +125,20 @@ const FlagOption kFlagOptions[] = {
     {"landscape", "Paper of --pdf turned to landscape.", &ExportOptions::landscape},
 };
 
+// An option taking a positive number, decimals allowed.
+struct RealOption {
+    const char* name;
+    const char* description;
+    double ExportOptions::*number;
+};
+
+const RealOption kRealOptions[] = {
+    {"rectified-resolution",
+     "Pixels per unit of the rectified picture (default: as many as the picture gives the "
+     "calibration rectangle).",
+     &ExportOptions::rectifiedResolution},
+};
+
 ParsedOptions Usage(const QString& problem) {
     ParsedOptions parsed;
     parsed.outcome = ParsedOptions::Outcome::UsageError;
@@ -156,6 +175,9 @@ ParsedOptions ParseExportOptions(const QStringList& arguments) {
     for (const FlagOption& option : kFlagOptions)
         parser.addOption(
             {QString::fromLatin1(option.name), QString::fromLatin1(option.description)});
+    for (const RealOption& option : kRealOptions)
+        parser.addOption({QString::fromLatin1(option.name), QString::fromLatin1(option.description),
+                          QStringLiteral("N")});
     parser.addPositionalArgument(QStringLiteral("INPUT"),
                                  QStringLiteral("A project file (.ver) or a picture file."));
 
@@ -204,6 +226,17 @@ ParsedOptions ParseExportOptions(const QStringList& arguments) {
     }
     for (const FlagOption& option : kFlagOptions)
         options.*option.flag = parser.isSet(QString::fromLatin1(option.name));
+    for (const RealOption& option : kRealOptions) {
+        const QString name = QString::fromLatin1(option.name);
+        if (!parser.isSet(name))
+            continue;
+        bool ok = false;
+        const double number = parser.value(name).toDouble(&ok);
+        if (!ok || !(number > 0) || !std::isfinite(number))
+            return Usage(QStringLiteral("--%1 takes a number above 0, not '%2'.")
+                             .arg(name, parser.value(name)));
+        options.*option.number = number;
+    }
     const auto outputs = options.Outputs();
     for (std::size_t i = 0; i < outputs.size(); ++i)
         for (std::size_t k = i + 1; k < outputs.size(); ++k)

@@ -25,6 +25,7 @@ struct ExportOptions {
     QString pdf;
     QString dxfArcs;
     QString emf;
+    QString rectified;
 
     // The PDF: the picture with the line work placed on the page, the line
     // work alone, or both at the set scale reduced 1:ratio over as many
@@ -39,6 +40,8 @@ struct ExportOptions {
     std::int32_t decimalsOther = 4;
     std::int32_t divide = 4; // parts of each curve in the DXF, as the DXF dialog asks
     std::int32_t zoom = 0;   // zoom of the EMF; 0: the zoom the work was saved with
+    // Pixels per unit of the rectified picture; 0: the calibration's own.
+    double rectifiedResolution = 0;
 
     // The outputs asked for, in the order the options are declared.
     struct Output {

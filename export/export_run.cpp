@@ -1,6 +1,7 @@
 #include "export_run.h"
 
 #include "opened_work.h"
+#include "outputs.h"
 
 #include "core/safe_file.h"
 #include "files/project_file.h"
@@ -46,6 +47,11 @@ int RunExport(const ExportOptions& options, QTextStream& errors) {
         errors << problem << '\n';
         return kExitFailed;
     }
+    if (!options.rectified.isEmpty())
+        if (const QString problem = RectifiedProblem(work, options); !problem.isEmpty()) {
+            errors << options.rectified << ": " << problem << '\n';
+            return kExitFailed;
+        }
 
     // Every output goes to a temporary file first; they replace their files
     // only once all are written.

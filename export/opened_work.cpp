@@ -70,7 +70,8 @@ DrawingSettings OpenedWork::Drawing() const {
 }
 
 void OpenedWork::FillResults(ResultsModel& model) const {
-    model.SetRows(BuildResultRows(document), ResultTypeNames::Current(), decimalsOther);
+    model.SetRows(BuildResultRows(document, scale.plane.has_value()), ResultTypeNames::Current(),
+                  decimalsOther);
 }
 
 std::vector<QStringList> OpenedWork::ResultCells() const {

@@ -15,11 +15,14 @@
 #include "render/page_output.h"
 #include "render/picture_export.h"
 #include "render/print_layout.h"
+#include "render/rectified_picture.h"
 #include "render/svg_export.h"
 
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+
+#include <optional>
 
 namespace {
 
@@ -130,4 +133,41 @@ QString OutputProblem(OpenedWork& work, const ExportOptions& options) {
     const TrueScalePages pages =
         ScalePages(output, options, PrintablePixels(PaperOf(options)), kPdfResolution);
     return pages.Pages() > kMaxPrintPages ? PagesText(pages) : QString();
+}
+
+namespace {
+
+std::optional<RectifiedLayout> RectifiedLayoutOf(const OpenedWork& work,
+                                                 const ExportOptions& options) {
+    if (!work.scale.plane)
+        return std::nullopt;
+    const PlaneScale& plane = *work.scale.plane;
+    return LayoutRectified(plane, QSize(DibWidth(work.picture), DibHeight(work.picture)),
+                           options.rectifiedResolution > 0 ? options.rectifiedResolution
+                                                           : DefaultRectifiedResolution(plane));
+}
+
+} // namespace
+
+QString RectifiedProblem(const OpenedWork& work, const ExportOptions& options) {
+    if (!work.scale.plane)
+        return QStringLiteral("the work has no scale from four corners to rectify.");
+    if (!RectifiedLayoutOf(work, options))
+        return QStringLiteral("the rectified picture would exceed %1 pixels a side or %2 pixels "
+                              "in all; choose a smaller --rectified-resolution.")
+            .arg(kMostRectifiedSide)
+            .arg(kMostRectifiedPixels);
+    return QString();
+}
+
+bool WriteRectifiedPicture(OpenedWork& work, const ExportOptions& options, ByteSink& file) {
+    const std::optional<RectifiedLayout> layout = RectifiedLayoutOf(work, options);
+    if (!layout)
+        return false;
+    const DrawingSettings settings = work.Drawing();
+    PaintContext ctx{work.document, work.scale, work.View(), settings, work.calc};
+    const bool written = WriteRectified(ctx, work.picture, *layout, true, file,
+                                        RectifiedFormatFor(options.rectified), {});
+    work.Repaint(); // text boxes as the work's own view measures them
+    return written;
 }

@@ -35,3 +35,11 @@ bool WriteEmf(OpenedWork& work, const ExportOptions& options, ByteSink& file);
 // scale whose unit is no length, or that would take too many pages), or
 // nothing.
 QString OutputProblem(OpenedWork& work, const ExportOptions& options);
+// --rectified: the plane of the work's four-corner scale seen from above, at
+// --rectified-resolution pixels per unit (0: as many as the picture gives
+// the calibration rectangle), with the line work; PNG, or JPEG for ".jpg"
+// and ".jpeg". False when the work has no such scale or the picture would be
+// too large.
+bool WriteRectifiedPicture(OpenedWork& work, const ExportOptions& options, ByteSink& file);
+// Why --rectified cannot be written from work; empty when it can.
+QString RectifiedProblem(const OpenedWork& work, const ExportOptions& options);

@@ -1,10 +1,13 @@
 #include "project_file.h"
 
+#include "plane_block.h"
+
 #include "core/byte_stream.h"
 #include "core/image_library.h"
 #include "core/owned_text.h"
 #include "core/safe_file.h"
 #include "document/element_codec.h"
+#include "document/plane_measure.h"
 #include "i18n/message_catalogue.h"
 #include "i18n/translateunit.h"
 
@@ -186,6 +189,23 @@ ProjectResult ReadScale(ByteSource& file, std::optional<Scale>& scale) {
         return Cut();
     if (const ProjectResult r = ReadText(file, stored.einh); !r.Ok())
         return r;
+    // What follows the unit name can only be the calibration of a plane.
+    if (!file.AtEnd()) {
+        std::optional<PlaneScale> plane;
+        switch (ReadPlaneBlock(file, plane)) {
+        case PlaneBlockRead::Ok:
+            break;
+        case PlaneBlockRead::Cut:
+            return Cut();
+        case PlaneBlockRead::Damaged:
+            return Failed(Status::CannotOpen);
+        }
+        if (!file.AtEnd())
+            return Failed(Status::CannotOpen);
+        SetPlaneScale(stored, *plane);
+        scale = std::move(stored);
+        return {};
+    }
     const auto usable = [](double v) { return std::isfinite(v) && v != 0; };
     if (usable(stored.mas1) && usable(stored.mas2))
         scale = std::move(stored);
@@ -262,7 +282,8 @@ bool WriteProject(ByteSink& file, const TDocument& document, const dib& picture,
         return false;
     return WriteElements(file, document) && WritePicture(file, picture) &&
            WriteSettings(file, settings) && file.WriteDouble(scale.mas1) &&
-           file.WriteDouble(scale.mas2) && WriteFileString(file, scale.einh);
+           file.WriteDouble(scale.mas2) && WriteFileString(file, scale.einh) &&
+           (!scale.plane || WritePlaneBlock(file, *scale.plane));
 }
 
 ProjectResult ReadProject(ByteSource& file, ProjectData& data) {

@@ -25,7 +25,9 @@ class ByteSource;
 //   the font: Byte character set, Int32 colour, Byte n, n UTF-16 code units
 //     of the face name, Byte pitch, Int32 pixels per inch, Int32 size in
 //     points, Byte style;
-//   optionally Double mas1, Double mas2 and the unit name as a stored string.
+//   optionally Double mas1, Double mas2 and the unit name as a stored string;
+//   after them, for a plane scale, its calibration as an extension
+//   block (plane_block.h), mas1 and mas2 then holding its plain equivalent.
 
 // Everything a project file holds, read into objects of its own. Nothing of
 // the open work is touched while reading; the caller puts these in place

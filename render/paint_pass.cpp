@@ -6,6 +6,7 @@
 #include "draw_dimension.h"
 #include "draw_lines.h"
 #include "draw_path.h"
+#include "draw_plane_scale.h"
 #include "draw_text_label.h"
 
 #include <algorithm>
@@ -76,10 +77,12 @@ bool Listed(std::span<const std::uint32_t> list, std::uint32_t i) {
 
 void PaintElements(Canvas& canvas, PaintContext& ctx) {
     PaintSome(canvas, ctx, [](std::uint32_t) { return true; });
+    DrawPlaneScale(canvas, ctx);
 }
 
 void PaintElementsExcept(Canvas& canvas, PaintContext& ctx, std::span<const std::uint32_t> left) {
     PaintSome(canvas, ctx, [left](std::uint32_t i) { return !Listed(left, i); });
+    DrawPlaneScale(canvas, ctx);
 }
 
 void PaintElementsOnly(Canvas& canvas, PaintContext& ctx, std::span<const std::uint32_t> only) {

@@ -16,7 +16,8 @@ public:
 
     void Continue(Gesture& g, std::int32_t X, std::int32_t Y) const override {
         g.TakePoint(PointRule::AxisLock, X, Y);
-        std::unique_ptr<ElementsRemoved> old = ElementsRemoved::Take(g.document, ScaleLines(g));
+        std::unique_ptr<ElementsRemoved> old =
+            ElementsRemoved::Take(g.document, ScaleLineIndices(g.document));
         const std::optional<double> length = g.CreateElement(elMassstab);
         g.Advance();
         g.inlinie = false;
@@ -44,14 +45,6 @@ public:
     }
 
 private:
-    static std::vector<std::uint32_t> ScaleLines(const Gesture& g) {
-        std::vector<std::uint32_t> lines;
-        for (std::uint32_t i = 0; i < g.document.count(); ++i)
-            if (g.document[i].typ == elMassstab)
-                lines.push_back(i);
-        return lines;
-    }
-
     static void Record(Gesture& g, std::unique_ptr<ElementsRemoved> old,
                        const ScaleChanged::State& before) {
         if (!g.history)
@@ -68,6 +61,14 @@ private:
 };
 
 } // namespace
+
+std::vector<std::uint32_t> ScaleLineIndices(const TDocument& document) {
+    std::vector<std::uint32_t> lines;
+    for (std::uint32_t i = 0; i < document.count(); ++i)
+        if (document[i].typ == elMassstab)
+            lines.push_back(i);
+    return lines;
+}
 
 const MeasuringTool& ScaleTool() {
     static const ScaleLine tool;

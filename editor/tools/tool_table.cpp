@@ -20,6 +20,8 @@ const MeasuringTool* MeasuringToolFor(Tool tool) {
         return &ScaleTool();
     case Tool::Text:
         return &TextTool();
+    case Tool::Perspektive:
+        return &PlaneScaleTool();
     default:
         return nullptr;
     }

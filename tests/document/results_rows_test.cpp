@@ -58,6 +58,29 @@ TEST(ResultRows, CellsByKind) {
     EXPECT_EQ(ResultCellText(rows[0], kColumnWinkel, kNames, 0), QStringLiteral("13"));
 }
 
+TEST(ResultRows, ValuesMeasuredInAPlaneCarryTheirMarkAndFlag) {
+    TDocument document;
+    Add(document, elDimension, 3, 0, 0);
+    Add(document, elPolygon, 4, 1, 0);
+    for (const bool inPlane : {false, true}) {
+        SCOPED_TRACE(inPlane);
+        ResultsModel model;
+        model.SetRows(BuildResultRows(document, inPlane), kNames, 2);
+        ASSERT_EQ(model.rowCount(), 2);
+        for (int row = 0; row < 2; ++row) {
+            const QString type = model.data(model.index(row, kColumnTyp)).toString();
+            EXPECT_EQ(type.startsWith(QChar(kPlaneMarker)), inPlane) << type.toStdString();
+            EXPECT_TRUE(type.endsWith(row ? QStringLiteral("Polygon") : QStringLiteral("Abstand")));
+            EXPECT_EQ(model.data(model.index(row, kColumnTyp), Qt::ToolTipRole).isValid(), inPlane);
+            // The numbers stay as they are, for a CSV column of their own.
+            EXPECT_EQ(model.data(model.index(row, kColumnLaenge)).toString(),
+                      row ? QStringLiteral("4.00") : QStringLiteral("3.00"));
+        }
+        for (const ResultRow& row : BuildResultRows(document, inPlane))
+            EXPECT_EQ(row.inPlane, inPlane);
+    }
+}
+
 TEST(ResultsModel, ARebuildIsOneResetAndCellsFormatOnDemand) {
     TDocument document;
     for (int i = 0; i < 1000; ++i)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <deque>
 #include <optional>
+#include <vector>
 
 // The window around the editor, for tests: plain values for the controls,
 // counters for repaints, a recording canvas for feedback, scripted dialogs.
@@ -31,6 +32,9 @@ public:
     RecordingCanvas feedback;
     std::deque<std::optional<QString>> labelAnswers;
     std::deque<std::optional<double>> inclinationAnswers;
+    std::deque<PlaneSize> planeAnswers; // none left: the dialog is cancelled
+    std::vector<PlaneSize> planeInitials;
+    QRect planeClear; // what the last size dialog was to leave uncovered
     int labelPrompts = 0;
     QStringList labelInitials;
 
@@ -95,6 +99,16 @@ public:
             return std::nullopt;
         auto answer = inclinationAnswers.front();
         inclinationAnswers.pop_front();
+        return answer;
+    }
+
+    std::optional<PlaneSize> AskPlaneSize(const PlaneSize& initial, const QRect& clear) override {
+        planeInitials.push_back(initial);
+        planeClear = clear;
+        if (planeAnswers.empty())
+            return std::nullopt;
+        const PlaneSize answer = planeAnswers.front();
+        planeAnswers.pop_front();
         return answer;
     }
 

@@ -6,10 +6,14 @@
 
 #include "core/image_library.h"
 #include "core/owned_text.h"
+#include "document/plane_measure.h"
+#include "document/results_rows.h"
 #include "document/setting_limits.h"
 #include "files/project_file.h"
 #include "i18n/translateunit.h"
+#include "render/rectified_picture.h"
 #include "tests/document/element_builders.h"
+#include "tests/support/checkerboard_photo.h"
 #include "tests/support/dxf_text.h"
 #include "tests/support/emf_records.h"
 #include "tests/support/pdf_pages.h"
@@ -594,3 +598,107 @@ TEST(ExportProgram, ExitStatusesAndMessagesOfTheRealProgram) {
 }
 
 } // namespace
+
+namespace {
+
+// A tilted photograph of a checkerboard, calibrated on one of its cells.
+struct PlanePhoto {
+    Checkerboard board;
+    TiltedCamera camera{.tilt = 40, .pan = 10, .focal = 600, .cx = 400, .cy = 300};
+    QImage photo = board.Photograph(camera, QSize(800, 600));
+
+    QPointF At(double column, double row) const {
+        return camera.PlaneToPicture().map(board.Corner(column, row));
+    }
+    PlaneScale Plane() const {
+        std::array<QPointF, 4> sorted;
+        EXPECT_EQ(SortCorners({At(3, 2), At(4, 2), At(4, 3), At(3, 3)}, sorted), QuadProblem::None);
+        return *MakePlaneScale(sorted, board.side, board.side);
+    }
+};
+
+} // namespace
+
+TEST_F(ExportRunTest, TheRectifiedPictureOfAProjectInAPlane) {
+    const PlanePhoto p;
+    TDocument doc;
+    const QPointF a = p.At(0, 0), b = p.At(1, 0), c = p.At(1, 1), d = p.At(0, 1);
+    AddVertices(doc, elPolygon,
+                {{a.x(), a.y()}, {b.x(), b.y()}, {c.x(), c.y()}, {d.x(), d.y()}, {a.x(), a.y()}});
+    Scale scale{1, 1, QStringLiteral("m")};
+    SetPlaneScale(scale, p.Plane());
+    dib picture = DibOf(p.photo);
+    ASSERT_TRUE(saveprojekt(Path("plane.ver"), doc, picture, {}, scale).Ok());
+    FreeDib(picture);
+
+    ASSERT_EQ(Run({"--rectified", Path("top.png"), "--rectified-resolution", "62.5", "--results",
+                   Path("r.txt"), Path("plane.ver")}),
+              kExitDone)
+        << errorText.toStdString();
+    const QImage top(Path("top.png"));
+    const std::optional<RectifiedLayout> layout = LayoutRectified(p.Plane(), p.photo.size(), 62.5);
+    ASSERT_TRUE(layout);
+    ASSERT_EQ(top.size(), layout->size);
+    EXPECT_NEAR(top.dotsPerMeterX(), 62.5, 0.5) << "PNG keeps whole pixels per metre";
+    // Seen from above, the board's cells are where the plane puts them: a
+    // dark cell's middle is dark, a light one's light.
+    const auto shade = [&](double column, double row) {
+        const QPoint at = layout->pictureToOutput.map(p.At(column, row)).toPoint();
+        return qGray(top.pixel(at));
+    };
+    EXPECT_LT(shade(3.5, 2.5), 100); // (2 + 3) odd: dark
+    EXPECT_GT(shade(4.5, 2.5), 150);
+    EXPECT_GT(shade(0.5, 0.5), 150);
+    EXPECT_LT(shade(1.5, 0.5), 100);
+    // The results say the values are the plane's: area of one cell, 0.25 m².
+    QFile results(Path("r.txt"));
+    ASSERT_TRUE(results.open(QIODevice::ReadOnly));
+    const QStringList cells = QString::fromUtf8(results.readLine()).trimmed().split(u'\t');
+    ASSERT_GE(cells.size(), 4);
+    EXPECT_TRUE(cells[0].startsWith(QChar(kPlaneMarker))) << cells[0].toStdString();
+    EXPECT_TRUE(cells.contains(QStringLiteral("0.2500"))) << cells.join(' ').toStdString();
+
+    // Without a resolution: as many pixels as the picture gives the cell;
+    // JPEG by its suffix.
+    ASSERT_EQ(Run({"--rectified", Path("top.jpg"), Path("plane.ver")}), kExitDone);
+    const QImage jpeg(Path("top.jpg"), "JPEG");
+    EXPECT_EQ(
+        jpeg.size(),
+        LayoutRectified(p.Plane(), p.photo.size(), DefaultRectifiedResolution(p.Plane()))->size);
+}
+
+TEST_F(ExportRunTest, NoRectifiedPictureWithoutAPlaneOrAboveTheLimits) {
+    SaveSample(QStringLiteral("plain.ver"));
+    EXPECT_EQ(Run({"--rectified", Path("top.png"), "--json", Path("w.json"), Path("plain.ver")}),
+              kExitFailed);
+    EXPECT_TRUE(errorText.contains(QStringLiteral("no scale from four corners")))
+        << errorText.toStdString();
+    EXPECT_FALSE(QFile::exists(Path("top.png")));
+    EXPECT_FALSE(QFile::exists(Path("w.json"))) << "nothing written when one output cannot be";
+
+    const PlanePhoto p;
+    TDocument doc;
+    Scale scale{1, 1, QStringLiteral("m")};
+    SetPlaneScale(scale, p.Plane());
+    dib picture = DibOf(p.photo);
+    ASSERT_TRUE(saveprojekt(Path("plane.ver"), doc, picture, {}, scale).Ok());
+    FreeDib(picture);
+    EXPECT_EQ(
+        Run({"--rectified", Path("top.png"), "--rectified-resolution", "1e6", Path("plane.ver")}),
+        kExitFailed);
+    EXPECT_TRUE(errorText.contains(QStringLiteral("--rectified-resolution")))
+        << errorText.toStdString();
+    EXPECT_FALSE(QFile::exists(Path("top.png")));
+
+    for (const char* wrong : {"0", "-2", "x", "inf", "nan"}) {
+        const ParsedOptions parsed =
+            Parse({"--rectified", "t.png", "--rectified-resolution", wrong, "a.ver"});
+        EXPECT_EQ(parsed.outcome, Outcome::UsageError) << wrong;
+    }
+    const ParsedOptions parsed =
+        Parse({"--rectified", "t.png", "--rectified-resolution", "2.5", "a.ver"});
+    ASSERT_EQ(parsed.outcome, Outcome::Run);
+    EXPECT_EQ(parsed.options.rectifiedResolution, 2.5);
+    EXPECT_EQ(parsed.options.Outputs().back().option, QStringLiteral("rectified"));
+    EXPECT_TRUE(Parse({"--help"}).text.contains(QStringLiteral("--rectified-resolution")));
+}

@@ -5,6 +5,7 @@
 #include "core/image_library.h"
 #include "core/owned_text.h"
 #include "document/element_codec.h"
+#include "document/plane_measure.h"
 #include "i18n/program_folder.h"
 #include "i18n/translateunit.h"
 #include "tests/document/element_builders.h"
@@ -519,3 +520,86 @@ TEST_F(ProjectFileTest, AFailedSaveLeavesTheOldFileByteForByte) {
 }
 
 } // namespace
+
+// A project measured in a plane: the calibration follows the unit name
+// as a block of its own.
+class PlaneProjectTest : public DamagedProjectTest {
+protected:
+    void SetUp() override {
+        DamagedProjectTest::SetUp();
+        plain = valid;
+        SetPlaneScale(work.scale, *MakePlaneScale({QPointF(1.5, 0.25), QPointF(2.75, 0.5),
+                                                   QPointF(2.5, 1.75), QPointF(1.25, 1.5)},
+                                                  1.2, 0.8));
+        valid = Bytes(work);
+        blockAt = valid.size() - kBlockSize;
+    }
+    static constexpr qsizetype kBlockSize = 8 + 4 + 80;
+    QByteArray plain; // the same work under its old plain scale
+    qsizetype blockAt = 0;
+};
+
+TEST_F(PlaneProjectTest, ThePlaneComesBackAndAReaderStoppingAtTheUnitGetsItsPlainEquivalent) {
+    ASSERT_EQ(valid.size(), plain.size() + kBlockSize) << "only the block was added";
+    EXPECT_EQ(valid.mid(blockAt, 8), QByteArray("TVPLANE1"));
+    EXPECT_EQ(Int32At(valid, blockAt + 8), 80);
+    EXPECT_EQ(valid.first(pictureAt), plain.first(pictureAt)) << "elements as before";
+
+    ProjectData read;
+    ASSERT_TRUE(Read(valid, read).Ok());
+    ASSERT_TRUE(read.scale && read.scale->plane);
+    EXPECT_EQ(*read.scale->plane, *work.scale.plane);
+    EXPECT_EQ(read.scale->plane->toPlane, work.scale.plane->toPlane);
+    EXPECT_EQ(read.scale->mas1, work.scale.mas1);
+    EXPECT_EQ(read.scale->mas2, work.scale.mas2);
+    EXPECT_EQ(read.scale->einh, work.scale.einh);
+    ExpectSameDocument(work.document, read.document);
+
+    // A reader that stops after the unit name reads exactly these bytes.
+    ProjectData older;
+    ASSERT_TRUE(Read(valid.first(blockAt), older).Ok());
+    ASSERT_TRUE(older.scale.has_value());
+    EXPECT_FALSE(older.scale->plane.has_value());
+    const PlainEquivalent equivalent = EquivalentPlainScale(*work.scale.plane);
+    EXPECT_EQ(older.scale->mas1, equivalent.pixels);
+    EXPECT_EQ(older.scale->mas2, equivalent.units);
+    ExpectSameDocument(work.document, older.document);
+}
+
+TEST_F(PlaneProjectTest, ADamagedBlockIsRefusedAsADamagedFile) {
+    for (qsizetype size = blockAt + 1; size < valid.size(); ++size) {
+        SCOPED_TRACE(size);
+        ExpectRead(valid.first(size), kCut);
+    }
+    const auto changed = [this](qsizetype offset, auto value) {
+        QByteArray bytes = valid;
+        std::memcpy(bytes.data() + offset, &value, sizeof value);
+        return bytes;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        ProjectResult expected;
+    } cases[] = {
+        {"signature", changed(blockAt + 7, '2'), kNotAProject},
+        {"garbage after the unit", changed(blockAt, std::int64_t(0x1234)), kNotAProject},
+        {"length too short", changed(blockAt + 8, std::int32_t(79)), kNotAProject},
+        {"length past the end", changed(blockAt + 8, std::int32_t(81)), kCut},
+        {"length huge", changed(blockAt + 8, std::int32_t(-1)), kCut},
+        {"corner not a number", changed(blockAt + 12, nan), kNotAProject},
+        {"corners crossing", changed(blockAt + 12 + 16, 1.25), kNotAProject}, // onto corner 3
+        {"width 0", changed(blockAt + 12 + 64, 0.0), kNotAProject},
+        {"height negative", changed(blockAt + 12 + 72, -0.8), kNotAProject},
+        {"bytes after the block", valid + QByteArray(1, '\0'), kNotAProject},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectRead(c.bytes, c.expected);
+    }
+    // A later version's longer block: its own fields are passed over.
+    QByteArray longer = changed(blockAt + 8, std::int32_t(80 + 16)) + QByteArray(16, 'x');
+    ProjectData read;
+    ASSERT_TRUE(Read(longer, read).Ok());
+    EXPECT_EQ(*read.scale->plane, *work.scale.plane);
+}
