@@ -1,6 +1,7 @@
 #include "csv_export.h"
 
 #include "document/results_model.h"
+#include "i18n/translateunit.h"
 
 namespace {
 
@@ -46,12 +47,21 @@ QByteArray ResultsCsv(const ResultsModel& model, const QString& unit, CsvDialect
     header[kColumnLaenge] += QStringLiteral(" [") + unit + QLatin1Char(']');
     header[kColumnFlaeche] += QStringLiteral(" [") + unit + QStringLiteral("²]");
     header[kColumnWinkel] += QStringLiteral(" [°]");
+    // Values measured in the plane of a four-corner scale are not plain-scale
+    // values: a column says so for each row. Plain lists keep their columns.
+    bool anyInPlane = false;
+    for (int row = 0; row < model.rowCount(); ++row)
+        anyInPlane = anyInPlane || model.Row(row).inPlane;
+    if (anyInPlane)
+        header << TranslateText(QStringLiteral("Perspektivisch gemessen"));
     std::vector<QStringList> rows;
     for (int row = 0; row < model.rowCount(); ++row) {
         QStringList cells = model.RowTexts(row);
         // Numbers are written with "."; labels stay as they are.
         for (int column = kColumnLaenge; column <= kColumnWinkel; ++column)
             cells[column].replace(QLatin1Char('.'), dialect.decimalMark);
+        if (anyInPlane)
+            cells << (model.Row(row).inPlane ? TranslateText(QStringLiteral("ja")) : QString());
         rows.push_back(cells);
     }
     return CsvText(header, rows, dialect.separator);

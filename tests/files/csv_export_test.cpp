@@ -88,6 +88,26 @@ TEST(CsvExport, TheResultsListWithTitlesUnitsAndItsCells) {
                              "Winkel [°]\r\n"));
 }
 
+TEST(CsvExport, ValuesMeasuredInAPlaneGetAColumnSayingSo) {
+    const std::vector<ResultRow> plain = {{elDimension, QString(), 3.25, 0, 0}};
+    const std::vector<ResultRow> inPlane = {{elDimension, QString(), 3.25, 0, 0, 0, false, true},
+                                            {elPolygon, QString(), 12.5, 9.75, 0, 1, false, true}};
+    ResultsModel model;
+    model.SetRows(plain, Names(), 2);
+    EXPECT_FALSE(Text(ResultsCsv(model, QStringLiteral("m"), CsvDialectFor(0)))
+                     .contains(QStringLiteral("Perspektivisch")));
+    model.SetRows(inPlane, Names(), 2);
+    const QStringList lines = Text(ResultsCsv(model, QStringLiteral("m"), CsvDialectFor(0)).mid(3))
+                                  .split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 4); // the header, two rows, and after the last line end nothing
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(";Winkel [°];Perspektivisch gemessen")))
+        << lines[0].toStdString();
+    for (int row = 1; row <= 2; ++row) {
+        EXPECT_TRUE(lines[row].endsWith(QStringLiteral(";ja"))) << lines[row].toStdString();
+        EXPECT_TRUE(lines[row].startsWith(QChar(kPlaneMarker))) << "the list's marker stays";
+    }
+}
+
 TEST(CsvExport, PythonsCsvModuleReadsTheCellsOfTheList) {
     QTemporaryDir dir;
     ResultsModel model;
