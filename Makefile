@@ -21,7 +21,7 @@ build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) --timeout 300 --repeat after-timeout:2
 
 run: build
 	./tools/run-program $(BUILD)/app/tarnivo

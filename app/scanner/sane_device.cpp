@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <sane/sane.h>
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -285,13 +287,32 @@ ScanStatus ScannerHandle::Parameters(ScanFrame& frame) const {
 }
 
 ScanStatus ScannerHandle::Start() {
-    return FromSane(sane_start(handle_));
+    const SANE_Status status = sane_start(handle_);
+    SANE_Parameters p{};
+    frameBytes_ = status == SANE_STATUS_GOOD &&
+                          sane_get_parameters(handle_, &p) == SANE_STATUS_GOOD && p.lines > 0 &&
+                          p.bytes_per_line > 0
+                      ? std::int64_t(p.lines) * p.bytes_per_line
+                      : 0;
+    frameRead_ = 0;
+    readerFinishing_ = false;
+    return FromSane(status);
 }
 
 ScanStatus ScannerHandle::Read(std::uint8_t* buffer, std::int32_t capacity, std::int32_t& length) {
+    // Some backends run their reader as a thread that they stop by
+    // asynchronous cancellation as soon as the frame's last bytes are taken.
+    // Cancelled while it frees its buffer after its last write, the thread
+    // dies holding the allocator's lock, and the process hangs. Before the
+    // read that can take the last bytes, the reader gets a moment to finish.
+    if (frameBytes_ > 0 && !readerFinishing_ && frameBytes_ - frameRead_ <= capacity) {
+        readerFinishing_ = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     SANE_Int got = 0;
     const SANE_Status status = sane_read(handle_, buffer, capacity, &got);
     length = status == SANE_STATUS_GOOD ? got : 0;
+    frameRead_ += length;
     return FromSane(status);
 }
 

@@ -123,4 +123,9 @@ private:
     std::shared_ptr<ScannerRuntime> runtime_;
     void* handle_;
     QString name_;
+    // The frame being read: its announced size (0: unknown) and the bytes
+    // read of it, and whether the reader was given time to finish.
+    std::int64_t frameBytes_ = 0;
+    std::int64_t frameRead_ = 0;
+    bool readerFinishing_ = false;
 };
