@@ -159,6 +159,12 @@ void SetSettingsFile(std::optional<QString> path) {
 SettingsStore::SettingsStore(const QString& path)
     : path_(path), settings_(std::make_unique<QSettings>(path, QSettings::IniFormat)) {
     settings_->setAtomicSyncRequired(true);
+    // Qt parses the sections of a file on first look-up, each alone; where a
+    // damaged section header runs into the next ones, what a look-up finds
+    // then depends on what was looked up before. Parsed whole at once, the
+    // file reads the same whatever is asked first, and as it reads once
+    // written anew.
+    settings_->allKeys();
 }
 
 SettingsStore::~SettingsStore() = default;
