@@ -72,6 +72,11 @@ double ellipseumfang(double a, double b) {
     return (t / (std::sqrt(4.0 - t) + 10.0) + 1) * ((a + b) * std::numbers::pi);
 }
 
+double InclinedLength(double length, double degrees) {
+    const double inclination = std::cos(degrees * std::numbers::pi / 180);
+    return inclination != 0 ? length / inclination : length;
+}
+
 double DimensionLength(const Telemente& e) {
     const double length = std::sqrt((e.x2 - e.x1) * (e.x2 - e.x1) + (e.y2 - e.y1) * (e.y2 - e.y1));
     return length == 0 ? 1 : length;
@@ -132,11 +137,8 @@ void ComputeElementValues(TDocument& document, std::uint32_t i, const Scale& sca
     case elDimension:
     case elMassstab: {
         e.flaeche = 0;
-        double lang = scale.Length(DimensionLength(e));
-        const double inclination = std::cos(e.x4 * std::numbers::pi / 180);
-        if (inclination != 0)
-            lang = lang / inclination;
-        e.lang = Finite(lang);
+        const double lang = scale.Length(DimensionLength(e));
+        e.lang = Finite(InclinedLength(lang, e.x4));
         e.winkel = Finite(std::atan2(e.y2 - e.y1, e.x2 - e.x1) * 180 / std::numbers::pi);
         break;
     }

@@ -41,6 +41,10 @@ double ellipseumfang(double a, double b);
 // they coincide, since the value and the drawing divide by it.
 double DimensionLength(const Telemente& e);
 
+// A length measured on a surface inclined by degrees against the picture:
+// divided by the cosine of the angle, left as it is where that is 0.
+double InclinedLength(double length, double degrees);
+
 // Angle at the apex of an angle element's three vertices: writes the two leg
 // vectors into points 1 and 2 and the opening in degrees (0 … 180) into
 // winkel. A leg of zero length gives 0.

@@ -196,11 +196,8 @@ void ComputePlaneValues(TDocument& document, std::uint32_t i, const Scale& scale
             break;
         }
         const QPointF d = *to - *from;
-        double lang = std::hypot(d.x(), d.y());
-        const double inclination = std::cos(e.x4 * std::numbers::pi / 180);
-        if (inclination != 0)
-            lang = lang / inclination;
-        e.lang = Finite(lang);
+        const double lang = std::hypot(d.x(), d.y());
+        e.lang = Finite(InclinedLength(lang, e.x4));
         e.winkel = Finite(Degrees(std::atan2(d.y(), d.x())));
         break;
     }
